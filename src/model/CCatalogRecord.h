@@ -1,0 +1,54 @@
+#pragma once
+// The catalog record of one installation or plug-in. The engine fills it in place through
+// bGetCatalogByNdx, so its members are part of the engine interface: the program and every
+// engine are built from this header with the same compiler and standard library.
+
+#include "platform/WinTypes.h"
+
+#include <list>
+#include <map>
+#include <string>
+
+constexpr int kCatalogInstallations = 0;
+constexpr int kCatalogPlugins = 1;
+
+// Bits of m_dwFlags.
+constexpr DWORD kRecordFlagSelect = 1;    // installation to expand and select after a build
+constexpr DWORD kRecordFlagNewPlugin = 2; // plug-in detected in this load
+
+class CCatalogRecord {
+public:
+    CCatalogRecord() = default;
+    CCatalogRecord(const CCatalogRecord&) = default;
+    CCatalogRecord& operator=(const CCatalogRecord&) = default;
+    virtual ~CCatalogRecord() = default;
+
+    // Instruction-set names of the supported processor families; "*" stands for all.
+    std::list<std::string> m_processors;
+    // Installation: keys of the linked plug-ins. Plug-in: its plug-in groups (the first is used).
+    std::list<std::string> m_links;
+    std::string m_strFile;
+    std::string m_strDisplayName;
+    // The date stands after the first ")" or, without one, after the first ":".
+    std::string m_strLastAccess;
+    // Entries separated by ",", fields of an entry by "-".
+    std::string m_strSku;
+    // Relative to the module's directory.
+    std::string m_strHelpFile;
+    std::string m_strDescription;
+    // SDK version; for a plug-in the lowest installation SDK version it accepts.
+    double m_dVersion = 1.0;
+    DWORD m_dwFlags = 0;
+    // "UrlBase", "Section", "AutoLaunch", "Frequency", "Registration".
+    std::map<std::string, std::string> m_properties;
+};
+
+// A record with the catalog key the engine returned with it.
+class CCatalogEntry : public CCatalogRecord {
+public:
+    CCatalogEntry() = default;
+    CCatalogEntry(const CCatalogRecord& record, std::string key)
+        : CCatalogRecord(record), m_strKey(std::move(key)) {}
+
+    std::string m_strKey;
+};

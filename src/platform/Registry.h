@@ -1,0 +1,47 @@
+#pragma once
+// HKEY_LOCAL_MACHINE over a registry file in the text format of a Wine prefix's system.reg.
+// The file is $TOOLSHED_REGISTRY, else $TOOLSHED_HOME/system.reg. The calls keep the Win32
+// signatures and results the callers rely on; RegFlushKey is where this process's changes are
+// written to the file.
+
+#include "platform/WinTypes.h"
+
+#include <string>
+
+struct RegKey;
+using HKEY = RegKey*;
+using REGSAM = DWORD;
+
+// The root of the machine hive. Opening it reads the file on first use.
+extern const HKEY HKEY_LOCAL_MACHINE;
+
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_WRITE = 0x20006;
+
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+constexpr DWORD REG_MULTI_SZ = 7;
+
+// Opens an existing key below `parent`; never creates one. ERROR_FILE_NOT_FOUND for a missing key.
+LONG RegOpenKeyExA(HKEY parent, const char* subKey, DWORD options, REGSAM access, HKEY* result);
+// The index-th subkey name, in Wine's order (sorted by name, case-insensitively).
+// ERROR_NO_MORE_ITEMS past the end; ERROR_MORE_DATA when the name does not fit `nameSize`.
+LONG RegEnumKeyA(HKEY key, DWORD index, char* name, DWORD nameSize);
+// The index-th value in Wine's order; sizes in and out as in Win32 (name size without the NUL).
+LONG RegEnumValueA(HKEY key, DWORD index, char* name, DWORD* nameSize, DWORD* reserved, DWORD* type,
+                   BYTE* data, DWORD* dataSize);
+// A value by name (nullptr or "" for the default value); the type is reported, not checked.
+LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* dataSize);
+// Sets the default value of `key` (subKey nullptr or "") as REG_SZ text. Needs KEY_SET_VALUE.
+LONG RegSetValueA(HKEY key, const char* subKey, DWORD type, const char* data, DWORD size);
+LONG RegCloseKey(HKEY key);
+// Writes this process's changes to HKEY_LOCAL_MACHINE's file (re-read under a lock, merged,
+// replaced atomically). On failure `why`, when given, says which file and what went wrong.
+LONG RegFlushKey(HKEY key, std::string* why = nullptr);
