@@ -1,0 +1,49 @@
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string FromUnits(const std::vector<unsigned>& units) {
+    std::vector<unsigned char> bytes;
+    for (unsigned u : units) {
+        bytes.push_back(static_cast<unsigned char>(u & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(u >> 8));
+    }
+    return Utf16LeToUtf8(bytes.data(), units.size());
+}
+
+TEST(Utf8Test, Utf16ConvertsPairsAndReplacesLoneSurrogates) {
+    EXPECT_EQ(FromUnits({'A', 0xE9, 0x20AC}), "A\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(FromUnits({0xD83D, 0xDE00}), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(FromUnits({0xD83D, 'x'}), "\xEF\xBF\xBDx");
+    EXPECT_EQ(FromUnits({0xDE00}), "\xEF\xBF\xBD");
+    EXPECT_EQ(FromUnits({0xD83D}), "\xEF\xBF\xBD");
+    EXPECT_EQ(FromUnits({}), "");
+}
+
+TEST(Utf8Test, InvalidSequencesAreReplaced) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::string r = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"\xC3", r},
+        {"\xC0\xAF", r + r},                 // overlong
+        {"\xED\xA0\x80", r + r + r},         // surrogate
+        {"\xF4\x90\x80\x80", r + r + r + r}, // above U+10FFFF
+        {"a\xFF"
+         "b",
+         "a" + r + "b"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeValidUtf8(c.in), c.out);
+}
+
+} // namespace
