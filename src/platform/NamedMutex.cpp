@@ -1,0 +1,108 @@
+#include "platform/NamedMutex.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Makes `path` if it is missing and accepts it only as a folder of this user that nobody else
+// may write to, so that no other user can plant or hold our lock files.
+bool EnsurePrivateFolder(const std::string& path, std::string* why) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (why)
+            *why = SystemError("cannot create", path);
+        return false;
+    }
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        if (why)
+            *why = SystemError("cannot inspect", path);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 0077) != 0) {
+        if (why)
+            *why = path + " is not a private folder of this user";
+        return false;
+    }
+    return true;
+}
+
+std::string BaseFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string(runtime) + "/toolshed";
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string temp = tmp && *tmp ? tmp : "/tmp";
+    return temp + "/toolshed-" + std::to_string(getuid());
+}
+
+// A mutex name may hold any character but "/" cannot be part of a file name.
+std::string LockFileName(const std::string& name) {
+    std::string file = name;
+    for (char& c : file) {
+        if (c == '/')
+            c = '_';
+    }
+    return file + ".lock";
+}
+
+} // namespace
+
+std::string PrivateRuntimeFolder(std::string* why) {
+    std::string folder = BaseFolder();
+    return EnsurePrivateFolder(folder, why) ? folder : std::string();
+}
+
+NamedMutex::NamedMutex(NamedMutex&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_bAlreadyExisted(other.m_bAlreadyExisted),
+      m_strError(std::move(other.m_strError)) {}
+
+NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_bAlreadyExisted = other.m_bAlreadyExisted;
+        m_strError = std::move(other.m_strError);
+    }
+    return *this;
+}
+
+NamedMutex::~NamedMutex() {
+    // Closing the descriptor releases the lock; the file stays, since removing it would race
+    // with a process that has just opened it.
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+NamedMutex NamedMutex::Create(const std::string& name) {
+    NamedMutex mutex;
+    const std::string folder = PrivateRuntimeFolder(&mutex.m_strError);
+    if (folder.empty())
+        return mutex;
+    const std::string path = folder + "/" + LockFileName(name);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        mutex.m_strError = SystemError("cannot open", path);
+        return mutex;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            mutex.m_strError = SystemError("cannot lock", path);
+            close(fd);
+            return mutex;
+        }
+        mutex.m_bAlreadyExisted = true;
+    }
+    mutex.m_fd = fd;
+    return mutex;
+}
