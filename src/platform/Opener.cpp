@@ -1,0 +1,112 @@
+#include "platform/Opener.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr auto kOpenerWait = std::chrono::seconds(5);
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char lower, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == lower;
+           });
+}
+
+// Openers that were still running when their call returned.
+std::mutex g_runningLock;
+std::vector<pid_t> g_running;
+
+void ReapFinished() {
+    std::lock_guard lock(g_runningLock);
+    std::erase_if(g_running, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+void KeepRunning(pid_t pid) {
+    std::lock_guard lock(g_runningLock);
+    g_running.push_back(pid);
+}
+
+std::string OpenerCommand() {
+    const char* command = std::getenv("TOOLSHED_OPEN_COMMAND");
+    return command && *command ? command : "xdg-open";
+}
+
+} // namespace
+
+bool IsOpenableUrl(std::string_view url) {
+    const bool schemeOk = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
+                          StartsWithNoCase(url, "file:");
+    const bool textOk = std::none_of(url.begin(), url.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+    return schemeOk && textOk;
+}
+
+OpenResult OpenUrl(const std::string& url) {
+    ReapFinished();
+    if (!IsOpenableUrl(url))
+        return {false, "not an http:, https: or file: URL: " + url};
+    std::string command = OpenerCommand();
+    char* argv[] = {command.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (int rc = posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv, environ); rc != 0)
+        return {false, "cannot start " + command + ": " + std::strerror(rc)};
+
+    const auto deadline = std::chrono::steady_clock::now() + kOpenerWait;
+    int status = 0;
+    while (true) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return {false, command + ": " + std::strerror(errno)};
+        if (std::chrono::steady_clock::now() >= deadline) {
+            KeepRunning(pid);
+            return {true, {}};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return {true, {}};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+        return {false, "cannot start " + command};
+    return {false, command + " failed for " + url};
+}
+
+std::string PercentEncode(std::string_view text, bool keepSlash) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~' || (keepSlash && byte == '/');
+        if (unreserved) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::string FileUrl(std::string_view absolutePath) {
+    return "file://" + PercentEncode(absolutePath, true);
+}

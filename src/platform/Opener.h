@@ -1,0 +1,27 @@
+#pragma once
+// Opens a URL with the desktop: $TOOLSHED_OPEN_COMMAND, else xdg-open, started directly with the
+// URL as its only argument (never through a shell). Only http:, https: and file: URLs are opened.
+
+#include <string>
+#include <string_view>
+
+struct OpenResult {
+    bool bOpened = false;
+    // Why the URL was not opened; empty when it was.
+    std::string strWhy;
+
+    explicit operator bool() const { return bOpened; }
+};
+
+// Whether the URL has a scheme the opener accepts and no blank or control character.
+bool IsOpenableUrl(std::string_view url);
+
+// Starts the opener and waits a few seconds for it: a non-zero exit is a failure; an opener
+// still running then counts as started and is reaped by a later call.
+OpenResult OpenUrl(const std::string& url);
+
+// A file: URL for an absolute path, each byte outside the unreserved set and "/" escaped.
+std::string FileUrl(std::string_view absolutePath);
+
+// RFC 3986 percent-encoding of every byte outside the unreserved set (and "/" when keepSlash).
+std::string PercentEncode(std::string_view text, bool keepSlash = false);
