@@ -7,6 +7,7 @@
 #include "platform/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 struct RegKey;
 using HKEY = RegKey*;
@@ -45,3 +46,13 @@ LONG RegCloseKey(HKEY key);
 // Writes this process's changes to HKEY_LOCAL_MACHINE's file (re-read under a lock, merged,
 // replaced atomically). On failure `why`, when given, says which file and what went wrong.
 LONG RegFlushKey(HKEY key, std::string* why = nullptr);
+
+// Drops the HKEY_LOCAL_MACHINE this process read, with its unsaved changes, so that the next open
+// reads the file that the environment names then. Keys opened before stay to be closed, but every
+// other call on them fails with ERROR_INVALID_HANDLE.
+void RegResetMachine();
+// Why HKEY_LOCAL_MACHINE could not be read ("file: reason"); empty when it was read or not tried.
+std::string RegMachineLoadError();
+// The lines of the machine's file that could not be read, each as "file:line: cause 'line'".
+// They stay in the file unchanged when it is saved.
+std::vector<std::string> RegMachineWarnings();

@@ -1,0 +1,31 @@
+#pragma once
+// The text forms of a registry file: the escaped strings that Wine writes for key names, value
+// names and string data, and the conversions between the UTF-16 that the registry holds and the
+// UTF-8 that the program's strings carry. Names compare as the registry compares them.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Reads an escaped string from src up to `endChar`, as Wine's reader does: C escapes, \x with up
+// to four hex digits, octal with up to three digits, any other "\c" as c, raw UTF-8 (an invalid
+// byte is dropped). Appends the units to out and returns how many bytes of src were used,
+// including endChar; std::string_view::npos when src ends before endChar.
+std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out);
+
+// Appends str escaped as Wine writes it; the two characters of `escape` get a backslash too.
+void AppendEscaped(std::string& out, std::u16string_view str, const char escape[2]);
+
+// UTF-8 to UTF-16; an invalid byte sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The lower-case form of one UTF-16 unit, as registry names fold (ASCII, Latin-1, Latin
+// Extended-A, Greek and Cyrillic).
+char16_t FoldUnit(char16_t unit);
+// <0, 0 or >0 as a is before, equal to or after b in the registry's order: unit by unit on the
+// folded units, a shorter name before a longer one it begins.
+int CompareNames(std::u16string_view a, std::u16string_view b);
+// The folded form of name: equal for exactly the names that CompareNames finds equal.
+std::u16string FoldName(std::u16string_view name);

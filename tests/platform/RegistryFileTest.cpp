@@ -1,0 +1,59 @@
+#include "platform/RegistryFile.h"
+
+#include "platform/Registry.h"
+#include "platform/RegistryText.h"
+#include "support/RegistryFixtures.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::unique_ptr<RegistryFile> ParseOrFail(const std::string& text) {
+    RegistryLoad load = RegistryFile::Parse(text, "test.reg");
+    EXPECT_TRUE(load.file) << load.error.Message();
+    return std::move(load.file);
+}
+
+std::string Utf16Le(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+TEST(RegistryFileTest, AWineFileIsWrittenBackByteForByte) {
+    const std::string text = ReadFileText(RegistryFixture("wine-like.reg"));
+    auto file = ParseOrFail(text);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Warnings().empty());
+    EXPECT_EQ(file->Serialize(), text);
+}
+
+TEST(RegistryFileTest, SettingADefaultValueRewritesOnlyThatKeysSection) {
+    const std::string text = ReadFileText(RegistryFixture("wine-like.reg"));
+    auto file = ParseOrFail(text);
+    ASSERT_TRUE(file);
+    RegistryKey* key =
+        file->Root().FindPath(u"software\\HALCYON DEVICES\\LWB_C:|LWB|\\ZPX1\\Build Tools");
+    ASSERT_TRUE(key);
+    // 2023-11-14 22:13:20 UTC
+    const std::uint64_t when = 116444736000000000ULL + 1700000000ULL * 10000000ULL;
+    EXPECT_TRUE(key->SetValue(u"", REG_SZ, Utf16Le(std::u16string_view(u"CGT_\u00e9\0", 6)), when));
+
+    const std::string oldSection =
+        "[Software\\\\Halcyon Devices\\\\LWB_C:|LWB|\\\\ZPX1\\\\Build Tools] "
+        "1700000004\n#time=1da1b2c3d4e5f64\n@=\"SOFTWARE\\\\Halcyon "
+        "Devices\\\\CGT_C:|TOOLS|GEN|\"\n";
+    const std::string newSection =
+        "[Software\\\\Halcyon Devices\\\\LWB_C:|LWB|\\\\ZPX1\\\\Build Tools] "
+        "1700000000\n#time=1da1747c66d0000\n@=\"CGT_\\xe9\"\n";
+    std::string expected = text;
+    ASSERT_NE(expected.find(oldSection), std::string::npos);
+    expected.replace(expected.find(oldSection), oldSection.size(), newSection);
+    EXPECT_EQ(file->Serialize(), expected);
+}
+
+} // namespace
