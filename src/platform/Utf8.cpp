@@ -90,31 +90,3 @@ std::string Utf16LeToUtf8(const unsigned char* data, std::size_t count) {
     }
     return out;
 }
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-    const std::string valid = MakeValidUtf8(text);
-    std::u16string out;
-    out.reserve(valid.size());
-    for (std::size_t i = 0; i < valid.size();) {
-        const auto byte = [&](std::size_t k) {
-            return static_cast<char32_t>(static_cast<unsigned char>(valid[k]));
-        };
-        const std::size_t length = ValidSequenceLength(valid, i);
-        char32_t c = byte(i);
-        if (length == 2)
-            c = ((c & 0x1F) << 6) | (byte(i + 1) & 0x3F);
-        else if (length == 3)
-            c = ((c & 0x0F) << 12) | ((byte(i + 1) & 0x3F) << 6) | (byte(i + 2) & 0x3F);
-        else if (length == 4)
-            c = ((c & 0x07) << 18) | ((byte(i + 1) & 0x3F) << 12) | ((byte(i + 2) & 0x3F) << 6) |
-                (byte(i + 3) & 0x3F);
-        if (c >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += length;
-    }
-    return out;
-}

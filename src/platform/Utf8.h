@@ -12,8 +12,5 @@ std::string MakeValidUtf8(std::string_view text);
 // read byte by byte, so data needs no alignment.
 std::string Utf16LeToUtf8(const unsigned char* data, std::size_t count);
 
-// UTF-8 text as UTF-16 code units; invalid sequences become U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view text);
-
 // Appends code point to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);

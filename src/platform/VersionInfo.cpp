@@ -1,6 +1,7 @@
 #include "platform/VersionInfo.h"
 
 #include "platform/ByteView.h"
+#include "platform/RegistryText.h"
 #include "platform/Utf8.h"
 
 #include <cstring>
