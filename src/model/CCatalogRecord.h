@@ -23,6 +23,35 @@ public:
     CCatalogRecord& operator=(const CCatalogRecord&) = default;
     virtual ~CCatalogRecord() = default;
 
+    // The value texts of the information pages. "Not Available" stands for a missing record
+    // value, "Not available" for unreadable version information.
+    std::string GetDisplayName() const;
+    std::string GetLastAccessDate() const;
+    std::string GetLocation() const;
+    std::string GetDirectory() const;
+    std::string GetSdkVersion() const;
+    std::string GetProcessors() const;
+    std::string GetSku() const;
+    std::string GetProductInfo() const;
+    std::string GetHelpFile() const;
+    std::string GetRegistration() const;
+    std::string GetRegistrationNumbers() const;
+    std::string GetWebUrl() const;
+    std::string GetUpdateFrequency() const;
+    std::string GetAutoLaunch() const;
+    // Strings of translation 0x040904B0 of m_strFile's version resource, read anew each time.
+    std::string GetCompanyName() const;
+    std::string GetFileDescription() const;
+    std::string GetFileVersion() const;
+    std::string GetInternalName() const;
+    std::string GetLegalCopyright() const;
+    std::string GetOriginalFilename() const;
+    std::string GetProductName() const;
+    std::string GetProductVersion() const;
+
+    // FALSE without looking when there are no properties; otherwise whether key is there.
+    BOOL LookupProperty(const std::string& key, std::string& value) const;
+
     // Instruction-set names of the supported processor families; "*" stands for all.
     std::list<std::string> m_processors;
     // Installation: keys of the linked plug-ins. Plug-in: its plug-in groups (the first is used).
@@ -41,6 +70,9 @@ public:
     DWORD m_dwFlags = 0;
     // "UrlBase", "Section", "AutoLaunch", "Frequency", "Registration".
     std::map<std::string, std::string> m_properties;
+
+private:
+    std::string VersionString(int index) const;
 };
 
 // A record with the catalog key the engine returned with it.
