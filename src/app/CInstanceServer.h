@@ -1,0 +1,35 @@
+#pragma once
+// The running interactive instance listens on a local socket named after its main window class
+// and the user; a second start connects, asks it to come to the front (and, for -r, to refresh)
+// and ends. Requests are one line, "activate" or "refresh"; the answer "done" comes after the
+// request has been carried out.
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class CInstanceServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(bool refresh)>;
+
+    explicit CInstanceServer(Handler handler, QObject* parent = nullptr);
+
+    // "LWBToolshedMainWnd-<user>" in this user's private runtime folder.
+    static QString DefaultName();
+
+    // Listens on `name`. Call only while holding the single-instance mutex: a socket left by a
+    // crashed instance is removed first.
+    bool Listen(const QString& name, QString* why);
+
+    // Asks the instance listening on `name` to activate itself, and to refresh when `refresh`;
+    // waits until it has done so. false when no instance listens there.
+    static bool ActivateRunningInstance(const QString& name, bool refresh);
+
+private:
+    void OnNewConnection();
+
+    QLocalServer m_server;
+    Handler m_handler;
+};

@@ -1,0 +1,83 @@
+#include "CToolshedApp.h"
+
+#include "CInstanceServer.h"
+#include "CMainFrame.h"
+#include "engine/CModeRunner.h"
+#include "engine/CToolshedDoc.h"
+#include "engine/HelpPath.h"
+
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSingleInstanceMutex = "LW_ToolshedMutex";
+
+} // namespace
+
+CToolshedApp::CToolshedApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName("Toolshed");
+    setApplicationVersion(TOOLSHED_VERSION);
+}
+
+CToolshedApp::~CToolshedApp() {
+    // The frame refers to the document; the document frees the engine.
+    m_pServer.reset();
+    m_pFrame.reset();
+    m_pDoc.reset();
+}
+
+std::optional<int> CToolshedApp::InitInstance(bool refreshRequested) {
+    m_bRefreshRequested = refreshRequested;
+    const QString serverName = CInstanceServer::DefaultName();
+    if (CInstanceServer::ActivateRunningInstance(serverName, m_bRefreshRequested)) {
+        m_bRefreshRequested = false;
+        return kExitSuccess;
+    }
+
+    m_mutex = NamedMutex::Create(kSingleInstanceMutex);
+    if (m_mutex.AlreadyExisted())
+        return kExitSuccess;
+
+    m_pServer = std::make_unique<CInstanceServer>(
+        [this](bool refresh) { OnActivateRequest(refresh); });
+    if (QString why; !m_pServer->Listen(serverName, &why)) {
+        std::fprintf(stderr, "toolshed: cannot listen on %s: %s\n", qPrintable(serverName),
+                     qPrintable(why));
+        return kExitEngineFailure;
+    }
+
+    m_pDoc = std::make_unique<CToolshedDoc>(m_messages);
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
+    connect(m_pFrame.get(), &CMainFrame::saveRequested, this, &CToolshedApp::OnFileSave);
+    connect(m_pFrame.get(), &CMainFrame::refreshRequested, this, &CToolshedApp::OnFileNew);
+    if (!m_pDoc->OnNewDocument())
+        return kExitEngineFailure;
+
+    m_pFrame->show();
+    m_strHelpFilePath = ChooseHelpFile(applicationFilePath().toStdString(),
+                                       [](const std::string& path) {
+                                           return QFileInfo::exists(QString::fromStdString(path));
+                                       });
+    return std::nullopt;
+}
+
+int CToolshedApp::Run(bool refreshRequested) {
+    if (const std::optional<int> exitCode = InitInstance(refreshRequested))
+        return *exitCode;
+    return exec();
+}
+
+void CToolshedApp::OnFileNew() {
+    m_pDoc->OnFileNew();
+}
+
+void CToolshedApp::OnFileSave() {
+    m_pDoc->OnFileSave();
+}
+
+void CToolshedApp::OnActivateRequest(bool refresh) {
+    ActivateWindow(m_pFrame.get());
+    if (refresh)
+        OnFileNew();
+}

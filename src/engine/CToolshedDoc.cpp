@@ -1,0 +1,270 @@
+#include "engine/CToolshedDoc.h"
+
+#include "platform/NamedMutex.h"
+#include "platform/Registry.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t IndexOf(std::string_view name) {
+    for (std::size_t i = 0; i < kEngineEntryPoints.size(); ++i) {
+        if (kEngineEntryPoints[i] == name)
+            return i;
+    }
+    return kEngineEntryPoints.size();
+}
+
+std::string ChangeReport(DWORD flags) {
+    struct Line {
+        DWORD bit;
+        const char* text;
+    };
+    static constexpr Line kLines[] = {
+        {kDbFlagChangesDetected, "Toolshed has detected changes.\n"},
+        {kDbFlagRemoved, "Some components have been removed recently.\n"},
+        {kDbFlagInstalled, "Some components have been installed recently.\n"},
+        {kDbFlagGroupsModified, "Configuration of groups of components has been modified.\n"},
+    };
+    std::string text;
+    for (const Line& line : kLines) {
+        if (flags & line.bit)
+            text += line.text;
+    }
+    if (!text.empty())
+        text += "Please save changes when prompted.";
+    return text;
+}
+
+} // namespace
+
+#define TOOLSHED_ENTRY(name) PFN_##name, IndexOf(#name)
+
+CToolshedDoc::CToolshedDoc(IMessageService& messages, IModuleLoader& loader)
+    : CDocument(messages), m_loader(loader) {}
+
+CToolshedDoc::~CToolshedDoc() {
+    UnloadEngine();
+}
+
+std::string CToolshedDoc::EngineFileName() {
+    const char* file = std::getenv(kEngineEnvironmentVariable);
+    return file && *file ? file : kEngineLibraryName;
+}
+
+void CToolshedDoc::ClearEngineFields() {
+    m_hEngine = nullptr;
+    m_entryPoints.fill(nullptr);
+}
+
+bool CToolshedDoc::LoadEngine() {
+    UnloadEngine();
+    ClearEngineFields();
+    const std::string file = EngineFileName();
+    HMODULE engine = m_loader.Load(file, nullptr);
+    if (!engine) {
+        Messages().MessageBox("Unable to load DLL: " + file);
+        return false;
+    }
+    m_hEngine = engine;
+    for (std::size_t i = 0; i < kEngineEntryPoints.size(); ++i) {
+        const std::string name(kEngineEntryPoints[i]);
+        m_entryPoints[i] = m_loader.Symbol(engine, name.c_str(), nullptr);
+        if (!m_entryPoints[i]) {
+            ClearEngineFields();
+            m_loader.Free(engine, nullptr);
+            Messages().MessageBox("Incorrect version of DLL: " + file);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CToolshedDoc::UnloadEngine() {
+    if (!m_hEngine)
+        return;
+    if (m_loader.Free(m_hEngine, nullptr))
+        ClearEngineFields();
+    else
+        Messages().MessageBox("error Free DLL");
+}
+
+bool CToolshedDoc::SetPendingRegValue(const std::string& keyPath, const std::string& text) {
+    m_pendingRegValues[keyPath] = text;
+    return true;
+}
+
+void CToolshedDoc::SaveRegistryValues() {
+    bool written = false;
+    for (const auto& [keyPath, text] : m_pendingRegValues) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_SET_VALUE, &key) !=
+            ERROR_SUCCESS)
+            continue;
+        if (RegSetValueA(key, nullptr, REG_SZ, text.c_str(), static_cast<DWORD>(text.size())) ==
+            ERROR_SUCCESS)
+            written = true;
+        RegCloseKey(key);
+    }
+    m_pendingRegValues.clear();
+    if (!written)
+        return;
+    // The values only reach the file here; losing them without a word would look like a save.
+    std::string why;
+    if (RegFlushKey(HKEY_LOCAL_MACHINE, &why) != ERROR_SUCCESS)
+        Messages().MessageBox("Unable to save the registry changes: " + why);
+}
+
+void CToolshedDoc::CheckIdeRunning() {
+    const NamedMutex mutex = NamedMutex::Create(std::string(kIdeMutexPrefix) + kIdeClassId);
+    if (mutex.IsValid() && mutex.AlreadyExisted())
+        Messages().MessageBox("For changes to take effect, Larkspur Workbench must be restarted.");
+}
+
+BOOL CToolshedDoc::OnNewDocument() {
+    if (!LoadEngine())
+        return FALSE;
+    if (const int count = iDetectNewPlugIns(kDetectCountOnly); count != 0) {
+        const int answer = Messages().MessageBox(
+            std::to_string(count) +
+                " new component(s) have been detected.\nDo you want to enable them now?",
+            MB_YESNO);
+        iDetectNewPlugIns(answer == IDYES ? kDetectEnable : kDetectKeepDisabled);
+    }
+    DWORD flags = 0;
+    const BOOL changed = bGetDbUpdateFlag(&flags);
+    if (changed) {
+        if (const std::string report = ChangeReport(flags); !report.empty())
+            Messages().MessageBox(report);
+    }
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    SetModifiedFlag(changed ? TRUE : FALSE);
+    return TRUE;
+}
+
+BOOL CToolshedDoc::SaveModified() {
+    if (!IsModified())
+        return TRUE;
+    CheckIdeRunning();
+    switch (Messages().MessageBox("Do you want to save changes?", MB_YESNOCANCEL)) {
+    case IDYES:
+        SaveRegistryValues();
+        return TRUE;
+    case IDNO:
+        bAbortDbUpdate();
+        // What the user discarded must not be written by a later save.
+        m_pendingRegValues.clear();
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CToolshedDoc::OnFileSave() {
+    SaveRegistryValues();
+    LoadEngine();
+    if (IsModified())
+        CheckIdeRunning();
+    SetModifiedFlag(FALSE);
+}
+
+template <class Fn, std::size_t Index, class Result, class... Args>
+Result CToolshedDoc::Invoke(Result refused, Args... args) const {
+    static_assert(Index < kEngineEntryPoints.size(), "not an entry point");
+    const auto entry = reinterpret_cast<Fn>(m_entryPoints[Index]);
+    return entry ? entry(args...) : refused;
+}
+
+int CToolshedDoc::iDetectNewPlugIns(int mode) const {
+    return Invoke<TOOLSHED_ENTRY(iDetectNewPlugIns)>(0, mode);
+}
+
+BOOL CToolshedDoc::bGetKeyLWB(const char* location, DWORD* keySize, char* key) const {
+    return Invoke<TOOLSHED_ENTRY(bGetKeyLWB)>(FALSE, location, keySize, key);
+}
+
+BOOL CToolshedDoc::bSetupLWB(const char* location, const char* sdkVersion) const {
+    return Invoke<TOOLSHED_ENTRY(bSetupLWB)>(FALSE, location, sdkVersion);
+}
+
+BOOL CToolshedDoc::bPrepareLWB(const char* installKey) const {
+    return Invoke<TOOLSHED_ENTRY(bPrepareLWB)>(FALSE, installKey);
+}
+
+BOOL CToolshedDoc::bLinkPlugIns(const char* installKey, const char* pluginKey, int link) const {
+    return Invoke<TOOLSHED_ENTRY(bLinkPlugIns)>(FALSE, installKey, pluginKey, link);
+}
+
+int CToolshedDoc::iGetCatalogCount(int kind) const {
+    return Invoke<TOOLSHED_ENTRY(iGetCatalogCount)>(0, kind);
+}
+
+BOOL CToolshedDoc::bGetCatalogByNdx(int kind, int index, DWORD* keySize, char* key,
+                                    CCatalogRecord* record) const {
+    return Invoke<TOOLSHED_ENTRY(bGetCatalogByNdx)>(FALSE, kind, index, keySize, key, record);
+}
+
+BOOL CToolshedDoc::bGetCatalogByKey(int kind, const char* key, CCatalogRecord* record) const {
+    return Invoke<TOOLSHED_ENTRY(bGetCatalogByKey)>(FALSE, kind, key, record);
+}
+
+BOOL CToolshedDoc::bInstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
+                               const char* sku, const char* name, const char* reserved,
+                               const char* registration) const {
+    return Invoke<TOOLSHED_ENTRY(bInstallLWB)>(FALSE, fullPath, sdkVersion, cpuList, sku, name,
+                                               reserved, registration);
+}
+
+BOOL CToolshedDoc::bUpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
+                              const char* newSku, const char* name) const {
+    return Invoke<TOOLSHED_ENTRY(bUpdateLWB)>(FALSE, fullPath, sdkVersion, oldSku, newSku, name);
+}
+
+void CToolshedDoc::vUnRegAllPlgN() const {
+    constexpr std::size_t index = IndexOf("vUnRegAllPlgN");
+    static_assert(index < kEngineEntryPoints.size());
+    if (const auto entry = reinterpret_cast<PFN_vUnRegAllPlgN>(m_entryPoints[index]))
+        entry();
+}
+
+BOOL CToolshedDoc::bAbortDbUpdate() const {
+    return Invoke<TOOLSHED_ENTRY(bAbortDbUpdate)>(FALSE);
+}
+
+BOOL CToolshedDoc::bGetDbUpdateFlag(DWORD* flags) const {
+    return Invoke<TOOLSHED_ENTRY(bGetDbUpdateFlag)>(FALSE, flags);
+}
+
+BOOL CToolshedDoc::bWebStartup(const char* installKey, int createDefaults) const {
+    return Invoke<TOOLSHED_ENTRY(bWebStartup)>(FALSE, installKey, createDefaults);
+}
+
+BOOL CToolshedDoc::bWebGetSetting(const char* installKey, BOOL* autoCheck, int* days,
+                                  DWORD* urlBaseSize, char* urlBase, DWORD* sectionSize,
+                                  char* section) const {
+    return Invoke<TOOLSHED_ENTRY(bWebGetSetting)>(FALSE, installKey, autoCheck, days, urlBaseSize,
+                                                  urlBase, sectionSize, section);
+}
+
+BOOL CToolshedDoc::bWebSetSetting(const char* installKey, BOOL autoCheck, int days,
+                                  const char* urlBase, const char* section) const {
+    return Invoke<TOOLSHED_ENTRY(bWebSetSetting)>(FALSE, installKey, autoCheck, days, urlBase,
+                                                  section);
+}
+
+BOOL CToolshedDoc::bWebUpdate(const char* installKey) const {
+    return Invoke<TOOLSHED_ENTRY(bWebUpdate)>(FALSE, installKey);
+}
+
+BOOL CToolshedDoc::bWebSupport(const char* installKey) const {
+    return Invoke<TOOLSHED_ENTRY(bWebSupport)>(FALSE, installKey);
+}
+
+BOOL CToolshedDoc::bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path) const {
+    return Invoke<TOOLSHED_ENTRY(bWebGetPath4Sku)>(FALSE, sku, pathSize, path);
+}
+
+BOOL CToolshedDoc::bWebRegister(const char* installKey) const {
+    return Invoke<TOOLSHED_ENTRY(bWebRegister)>(FALSE, installKey);
+}
