@@ -1,4 +1,4 @@
-#include "CInstanceServer.h"
+#include "app/CInstanceServer.h"
 
 #include "platform/NamedMutex.h"
 

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "app/CMainFrame.h"
 
 #include "engine/CToolshedDoc.h"
 
@@ -15,8 +15,7 @@ CMainFrame::CMainFrame(CToolshedDoc& doc) : m_doc(doc) {
     file->addSeparator();
     file->addAction(tr("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X), this, &QWidget::close);
     QMenu* view = menuBar()->addMenu(tr("&View"));
-    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this,
-                    &CMainFrame::refreshRequested);
+    view->addAction(tr("&Refresh"), QKeySequence(Qt::Key_F5), this, &CMainFrame::refreshRequested);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

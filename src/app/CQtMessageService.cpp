@@ -1,4 +1,4 @@
-#include "CQtMessageService.h"
+#include "app/CQtMessageService.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "CToolshedApp.h"
+#include "app/CToolshedApp.h"
 
-#include "CInstanceServer.h"
-#include "CMainFrame.h"
+#include "app/CInstanceServer.h"
+#include "app/CMainFrame.h"
 #include "engine/CModeRunner.h"
 #include "engine/CToolshedDoc.h"
 #include "engine/HelpPath.h"
@@ -39,8 +39,8 @@ std::optional<int> CToolshedApp::InitInstance(bool refreshRequested) {
     if (m_mutex.AlreadyExisted())
         return kExitSuccess;
 
-    m_pServer = std::make_unique<CInstanceServer>(
-        [this](bool refresh) { OnActivateRequest(refresh); });
+    m_pServer =
+        std::make_unique<CInstanceServer>([this](bool refresh) { OnActivateRequest(refresh); });
     if (QString why; !m_pServer->Listen(serverName, &why)) {
         std::fprintf(stderr, "toolshed: cannot listen on %s: %s\n", qPrintable(serverName),
                      qPrintable(why));
@@ -55,10 +55,10 @@ std::optional<int> CToolshedApp::InitInstance(bool refreshRequested) {
         return kExitEngineFailure;
 
     m_pFrame->show();
-    m_strHelpFilePath = ChooseHelpFile(applicationFilePath().toStdString(),
-                                       [](const std::string& path) {
-                                           return QFileInfo::exists(QString::fromStdString(path));
-                                       });
+    m_strHelpFilePath =
+        ChooseHelpFile(applicationFilePath().toStdString(), [](const std::string& path) {
+            return QFileInfo::exists(QString::fromStdString(path));
+        });
     return std::nullopt;
 }
 

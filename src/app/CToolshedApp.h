@@ -3,7 +3,7 @@
 // own commands (Save, Refresh). Created only once the command-line mode has decided that the
 // program goes on interactively.
 
-#include "CQtMessageService.h"
+#include "app/CQtMessageService.h"
 #include "platform/NamedMutex.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The program's entry: long options, then the command-line modes, and only when those go on
 // interactively the Qt application, so that the modes need no display.
 
-#include "CToolshedApp.h"
+#include "app/CToolshedApp.h"
 #include "engine/CModeRunner.h"
 #include "engine/LongOptions.h"
 #include "platform/TerminalMessageService.h"

@@ -32,8 +32,8 @@ ModeResult Install(CToolshedDoc& doc, const Args& a, IMessageService&) {
 }
 
 ModeResult Update(CToolshedDoc& doc, const Args& a, IMessageService&) {
-    const BOOL ok = doc.bUpdateLWB(a[1].c_str(), a[2].c_str(), a[3].c_str(), a[4].c_str(),
-                                   a[5].c_str());
+    const BOOL ok =
+        doc.bUpdateLWB(a[1].c_str(), a[2].c_str(), a[3].c_str(), a[4].c_str(), a[5].c_str());
     return {false, ExitCodeOf(ok), false};
 }
 
@@ -61,8 +61,8 @@ struct Mode {
 };
 
 constexpr Mode kModes[] = {
-    {"i", 7, Install},      {"u", 6, Update},  {"ur", 1, UnregisterAll},
-    {"r", 1, Refresh},      {"?", kAnyCount, Help}, {"h", kAnyCount, Help},
+    {"i", 7, Install}, {"u", 6, Update},       {"ur", 1, UnregisterAll},
+    {"r", 1, Refresh}, {"?", kAnyCount, Help}, {"h", kAnyCount, Help},
 };
 
 } // namespace

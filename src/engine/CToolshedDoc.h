@@ -19,8 +19,7 @@ constexpr const char* kIdeMutexPrefix = "HcGoLarkspurMutex";
 
 class CToolshedDoc : public CDocument {
 public:
-    explicit CToolshedDoc(IMessageService& messages,
-                          IModuleLoader& loader = SystemModuleLoader());
+    explicit CToolshedDoc(IMessageService& messages, IModuleLoader& loader = SystemModuleLoader());
     ~CToolshedDoc() override;
 
     // The engine file: $TOOLSHED_ENGINE, else the bare kEngineLibraryName.

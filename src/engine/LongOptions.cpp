@@ -22,8 +22,8 @@ int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
         std::string synopsis(option.name);
         if (!option.arguments.empty())
             synopsis.append(" ").append(option.arguments);
-        std::fprintf(out, "  %-32s %.*s\n", synopsis.c_str(), static_cast<int>(option.summary.size()),
-                     option.summary.data());
+        std::fprintf(out, "  %-32s %.*s\n", synopsis.c_str(),
+                     static_cast<int>(option.summary.size()), option.summary.data());
     }
     return kExitSuccess;
 }

@@ -118,7 +118,8 @@ TEST_F(CToolshedDocTest, NewComponentsAreOfferedForAnyNonZeroCount) {
         std::vector<std::string> questions;
         std::vector<std::string> calls;
     };
-    const std::string tail = " new component(s) have been detected.\nDo you want to enable them now?";
+    const std::string tail =
+        " new component(s) have been detected.\nDo you want to enable them now?";
     const std::vector<Case> cases = {
         {0, IDYES, {}, {"iDetectNewPlugIns(2)"}},
         {3, IDYES, {"3" + tail}, {"iDetectNewPlugIns(2)", "iDetectNewPlugIns(0)"}},
