@@ -1,0 +1,123 @@
+#include "engine/CToolshedDoc.h"
+#include "platform/Registry.h"
+#include "support/ScopedEnv.h"
+#include "support/ScopedTempDir.h"
+#include "support/ScriptedEngine.h"
+#include "support/ScriptedMessageService.h"
+
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+const char* const kArm = "Software\\Halcyon Devices\\Build Tools\\ARM";
+const char* const kX86 = "Software\\Halcyon Devices\\Build Tools\\X86";
+const char* const kMissing = "Software\\Halcyon Devices\\Build Tools\\MIPS";
+
+const char* const kMachine = "WINE REGISTRY Version 2\n"
+                             ";; All keys relative to \\\\Machine\n"
+                             "\n"
+                             "#arch=win32\n"
+                             "\n"
+                             "[Software\\\\Halcyon Devices\\\\Build Tools\\\\ARM] 1700000000\n"
+                             "@=\"gcc-old\"\n"
+                             "\n"
+                             "[Software\\\\Halcyon Devices\\\\Build Tools\\\\X86] 1700000000\n"
+                             "@=\"icc\"\n";
+
+class SaveRegistryValuesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(m_path) << kMachine;
+        RegResetMachine();
+    }
+    void TearDown() override { RegResetMachine(); }
+
+    std::string FileText() const {
+        std::ifstream file(m_path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    // The key's default value as the file holds it now; "(no key)" when it cannot be opened.
+    std::string DefaultValueInFile(const char* keyPath) {
+        RegResetMachine();
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return "(no key)";
+        char data[256] = {};
+        DWORD size = sizeof data - 1;
+        DWORD type = 0;
+        const LONG result =
+            RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS ? std::string(data) : "(no value)";
+    }
+
+    ScopedTempDir m_dir;
+    std::string m_path = m_dir.File("system.reg");
+    ScopedEnv m_registry{"TOOLSHED_REGISTRY", m_path.c_str()};
+    ScopedTempDir m_runtime;
+    ScopedEnv m_runtimeEnv{"XDG_RUNTIME_DIR", m_runtime.Path().c_str()};
+    ScriptedEngine m_engine{SCRIPTED_ENGINE_LIBRARY};
+    ScriptedMessageService m_messages;
+    CToolshedDoc m_doc{m_messages};
+};
+
+TEST_F(SaveRegistryValuesTest, WritesTheLastTextOfEachExistingKeyAndCreatesNone) {
+    m_doc.SetPendingRegValue(kArm, "gcc-first");
+    m_doc.SetPendingRegValue(kArm, "gcc-second");
+    m_doc.SetPendingRegValue(kMissing, "mips-gcc");
+    m_doc.SaveRegistryValues();
+
+    EXPECT_THAT(m_messages.Texts(), IsEmpty());
+    EXPECT_THAT(m_doc.PendingRegValues(), IsEmpty());
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-second");
+    EXPECT_EQ(DefaultValueInFile(kX86), "icc");
+    EXPECT_EQ(DefaultValueInFile(kMissing), "(no key)");
+}
+
+TEST_F(SaveRegistryValuesTest, ValuesDiscardedByNoAreNeverWrittenLater) {
+    ASSERT_TRUE(m_doc.LoadEngine());
+    m_doc.SetModifiedFlag();
+    m_doc.SetPendingRegValue(kArm, "discarded");
+    m_messages.Answer(IDNO);
+    EXPECT_TRUE(m_doc.SaveModified());
+
+    m_doc.OnFileSave();
+    m_doc.SetModifiedFlag();
+    m_messages.Answer(IDYES);
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-old");
+}
+
+TEST_F(SaveRegistryValuesTest, YesWritesThePendingValues) {
+    m_doc.SetModifiedFlag();
+    m_doc.SetPendingRegValue(kX86, "icc-new");
+    m_messages.Answer(IDYES);
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_EQ(DefaultValueInFile(kX86), "icc-new");
+}
+
+TEST_F(SaveRegistryValuesTest, FailedWriteOfTheFileIsReportedNotLost) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kArm, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    // Another program leaves the file in a state that must not be overwritten.
+    std::ofstream(m_path) << "not a registry file\n";
+
+    m_doc.SetPendingRegValue(kArm, "gcc-new");
+    m_doc.SaveRegistryValues();
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_THAT(m_messages.Texts()[0], StartsWith("Unable to save the registry changes: "));
+    EXPECT_EQ(FileText(), "not a registry file\n");
+}
+
+} // namespace
