@@ -20,6 +20,12 @@ constexpr DWORD kCatalogKeySize = 256;
 // Sizes of the text buffers of bWebGetSetting.
 constexpr DWORD kWebSettingSize = 256;
 
+// Web-update settings that bWebStartup(key, 1) gives an installation that has none; the Web
+// Settings dialog offers the same base and section as its defaults.
+constexpr const char* kDefaultWebUrlBase = "https://updates.halcyon-devices.example";
+constexpr const char* kDefaultWebSection = "apps/advisor";
+constexpr int kDefaultWebDays = 30;
+
 // Modes of iDetectNewPlugIns.
 constexpr int kDetectEnable = 0;
 constexpr int kDetectKeepDisabled = 1;
@@ -46,7 +52,9 @@ using PFN_bPrepareLWB = BOOL (*)(const char* installKey);
 // link: 1 links, 0 unlinks.
 using PFN_bLinkPlugIns = BOOL (*)(const char* installKey, const char* pluginKey, int link);
 using PFN_iGetCatalogCount = int (*)(int kind);
-// `*keySize` is the size of `key` on entry (kCatalogKeySize); the key is written NUL-terminated.
+// `*keySize` is the size of `key` on entry (kCatalogKeySize); the key is written NUL-terminated
+// and `*keySize` then holds its length. A key that does not fit is refused (FALSE): nothing is
+// filled, `*keySize` holds the size it needs. The texts of bWebGetSetting follow the same rule.
 using PFN_bGetCatalogByNdx = BOOL (*)(int kind, int index, DWORD* keySize, char* key,
                                       CCatalogRecord* record);
 // Not called by the program: the record of the entry of `kind` with `key`.
@@ -60,13 +68,17 @@ using PFN_bUpdateLWB = BOOL (*)(const char* fullPath, const char* sdkVersion, co
 using PFN_vUnRegAllPlgN = void (*)();
 using PFN_bAbortDbUpdate = BOOL (*)();
 using PFN_bGetDbUpdateFlag = BOOL (*)(DWORD* flags);
-// createDefaults: 1 creates missing web settings, 0 does not.
+// createDefaults: 1 gives the installation the default web settings when it has none, 0 only
+// checks that the installation is known. TRUE when the installation is known.
 using PFN_bWebStartup = BOOL (*)(const char* installKey, int createDefaults);
 using PFN_bWebGetSetting = BOOL (*)(const char* installKey, BOOL* autoCheck, int* days,
                                     DWORD* urlBaseSize, char* urlBase, DWORD* sectionSize,
                                     char* section);
 using PFN_bWebSetSetting = BOOL (*)(const char* installKey, BOOL autoCheck, int days,
                                     const char* urlBase, const char* section);
+// Open the installation's update page (URL base + "/" + section) or support page (URL base +
+// "/support") with its key, SKU and version as query parameters, through the desktop opener.
+// Only an http: or https: URL base is opened.
 using PFN_bWebUpdate = BOOL (*)(const char* installKey);
 using PFN_bWebSupport = BOOL (*)(const char* installKey);
 // Not called by the program: the download path of an SKU, written into `path`.

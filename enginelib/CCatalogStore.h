@@ -1,0 +1,51 @@
+#pragma once
+// The catalog database, $TOOLSHED_HOME/catalog.db: opened, checked to be ours, brought to the
+// current schema, read whole at load, and changed only by applying a change set.
+
+#include "CChangeSet.h"
+#include "CSqliteDb.h"
+#include "CatalogRows.h"
+
+#include <map>
+#include <string>
+
+struct CCatalogSnapshot {
+    std::map<std::string, CInstallation> installations;
+    std::map<std::string, CPluginInfo> plugins;
+};
+
+class CCatalogStore {
+public:
+    static constexpr int kSchemaVersion = 1;
+    static constexpr long long kApplicationId = 0x54534844;
+
+    // Creates the folder when missing. A file that is not a database, or another program's
+    // database, or one of a newer schema, is refused and left as it is.
+    CStatus Open(const std::string& folder);
+    CStatus Load(CCatalogSnapshot& snapshot);
+    // All deltas in one transaction: all of them are stored, or none.
+    CStatus Apply(const CChangeSet& changes);
+
+    const std::string& Path() const { return m_strPath; }
+
+private:
+    CStatus CheckOwnership();
+    CStatus Migrate();
+    CStatus LoadInstallations(CCatalogSnapshot& snapshot);
+    CStatus LoadPlugins(CCatalogSnapshot& snapshot);
+    CStatus LoadLinks(CCatalogSnapshot& snapshot);
+    CStatus LoadWebSettings(CCatalogSnapshot& snapshot);
+
+    CStatus ApplyDelta(const CDelta& delta);
+    CStatus ReadInstallation(const std::string& key, CInstallation& row, bool& found);
+    CStatus WriteInstallation(const CInstallation& row);
+    // The statement for `sql`, prepared once per apply.
+    CStatus Statement(const char* sql, CSqliteStatement*& statement);
+
+    // Runs `sql` with `values` bound to ?1, ?2, ...
+    template <typename... Values> CStatus RunBound(const char* sql, const Values&... values);
+
+    CSqliteDb m_db;
+    std::string m_strPath;
+    std::map<const char*, CSqliteStatement> m_statements;
+};

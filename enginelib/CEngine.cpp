@@ -1,0 +1,350 @@
+#include "CEngine.h"
+
+#include "CatalogRecords.h"
+#include "CatalogText.h"
+#include "InstallationKey.h"
+#include "PluginRegistrations.h"
+#include "engine/EngineApi.h"
+#include "platform/FilePath.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+std::int64_t Now() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+bool CopyKey(const std::string& text, DWORD* size, char* buffer) {
+    if (!size || !buffer)
+        return false;
+    if (text.size() + 1 > *size) {
+        if (*size > 0)
+            buffer[0] = '\0';
+        *size = static_cast<DWORD>(text.size() + 1);
+        return false;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    *size = static_cast<DWORD>(text.size());
+    return true;
+}
+
+} // namespace
+
+CEngine::CEngine(const std::string& home) {
+    if (CStatus status = m_store.Open(home); !status) {
+        m_strFailure = status.Why();
+        return;
+    }
+    if (CStatus status = LoadCatalog(); !status)
+        m_strFailure = m_store.Path() + ": " + status.Why();
+}
+
+CStatus CEngine::LoadCatalog() {
+    CCatalogSnapshot snapshot;
+    if (CStatus status = m_store.Load(snapshot); !status)
+        return status;
+    m_installations = std::move(snapshot.installations);
+    m_plugins = std::move(snapshot.plugins);
+    m_newPlugins.clear();
+    m_dwUpdateFlags = 0;
+    m_detected.Clear();
+    m_pending.Clear();
+    CompareRegistrations(m_detected);
+    m_bIndexDirty = true;
+    return CStatus::Ok();
+}
+
+void CEngine::CompareRegistrations(CChangeSet& changes) {
+    std::map<std::string, CPluginInfo> registrations = ReadPluginRegistrations();
+    std::vector<std::string> removed;
+    for (auto& [key, plugin] : m_plugins) {
+        auto registration = registrations.find(key);
+        if (registration == registrations.end()) {
+            removed.push_back(key);
+            continue;
+        }
+        if (plugin.SameRegistration(registration->second))
+            continue;
+        if (plugin.groups != registration->second.groups)
+            m_dwUpdateFlags |= kDbFlagGroupsModified;
+        bool isNew = plugin.bNew;
+        plugin = registration->second;
+        plugin.bNew = isNew;
+        changes.Add(CPutPluginDelta{plugin});
+    }
+    for (const std::string& key : removed)
+        RemovePlugin(key, changes);
+    if (!removed.empty())
+        m_dwUpdateFlags |= kDbFlagRemoved;
+
+    m_newPlugins.clear();
+    for (auto& [key, registration] : registrations)
+        if (!m_plugins.contains(key))
+            m_newPlugins.push_back(std::move(registration));
+    if (!m_newPlugins.empty())
+        m_dwUpdateFlags |= kDbFlagInstalled;
+    if (m_dwUpdateFlags)
+        m_dwUpdateFlags |= kDbFlagChangesDetected;
+}
+
+void CEngine::RemovePlugin(const std::string& key, CChangeSet& changes) {
+    for (auto& [installKey, install] : m_installations)
+        install.links.erase(key);
+    m_plugins.erase(key);
+    changes.Add(CRemovePluginDelta{key});
+    m_bIndexDirty = true;
+}
+
+void CEngine::AcknowledgeDetected() {
+    m_pending.Append(m_detected);
+    m_detected.Clear();
+}
+
+CStatus CEngine::Unload() {
+    if (!m_strFailure.empty())
+        return CStatus::Ok();
+    CStatus status = m_store.Apply(m_pending);
+    if (status)
+        m_pending.Clear();
+    return status;
+}
+
+int CEngine::DetectNewPlugIns(int mode) {
+    if (mode == kDetectCountOnly)
+        return static_cast<int>(m_newPlugins.size());
+    if (mode != kDetectEnable && mode != kDetectKeepDisabled)
+        return 0;
+    int added = 0;
+    for (CPluginInfo& registration : m_newPlugins) {
+        registration.bNew = true;
+        std::string key = registration.strKey;
+        CPluginInfo& plugin = m_plugins[key] = std::move(registration);
+        m_pending.Add(CPutPluginDelta{plugin});
+        ++added;
+        if (mode != kDetectEnable)
+            continue;
+        for (auto& [installKey, install] : m_installations)
+            if (PluginMatchesInstallation(plugin, install))
+                SetLink(install, plugin.strKey, true);
+    }
+    m_newPlugins.clear();
+    m_bIndexDirty = true;
+    return added;
+}
+
+BOOL CEngine::GetKeyLWB(const char* location, DWORD* keySize, char* key) {
+    if (!location)
+        return FALSE;
+    std::string installKey = InstallationKey(location);
+    if (!m_installations.contains(installKey))
+        return FALSE;
+    return CopyKey(installKey, keySize, key) ? TRUE : FALSE;
+}
+
+BOOL CEngine::SetupLWB(const char* location, const char* sdkVersion) {
+    if (!location || !sdkVersion)
+        return FALSE;
+    CInstallation* install = FindInstallation(InstallationKey(location).c_str());
+    if (!install)
+        return FALSE;
+    AcknowledgeDetected();
+    CompareRegistrations(m_pending);
+    for (auto link = install->links.begin(); link != install->links.end();) {
+        if (m_plugins.contains(*link)) {
+            ++link;
+            continue;
+        }
+        m_pending.Add(CLinkDelta{install->strKey, *link, false});
+        link = install->links.erase(link);
+    }
+    double version = ParseVersion(sdkVersion, -1.0);
+    if (version >= 0 && version != install->dVersion) {
+        install->dVersion = version;
+        m_pending.Add(CSetVersionDelta{install->strKey, version});
+    }
+    return TRUE;
+}
+
+BOOL CEngine::PrepareLWB(const char* installKey) {
+    CInstallation* install = FindInstallation(installKey);
+    if (!install)
+        return FALSE;
+    for (const auto& [key, plugin] : m_plugins)
+        if (!install->links.contains(key) && PluginMatchesInstallation(plugin, *install))
+            SetLink(*install, key, true);
+    install->nAccessTime = Now();
+    install->strAccessEvent = "prepared";
+    m_pending.Add(CTouchInstallationDelta{install->strKey, install->nAccessTime, "prepared"});
+    m_bIndexDirty = true;
+    return Unload() ? TRUE : FALSE;
+}
+
+void CEngine::SetLink(CInstallation& install, const std::string& pluginKey, bool link) {
+    if (link)
+        install.links.insert(pluginKey);
+    else
+        install.links.erase(pluginKey);
+    m_pending.Add(CLinkDelta{install.strKey, pluginKey, link});
+}
+
+std::vector<const CPluginInfo*> CEngine::GroupOf(const CPluginInfo& plugin,
+                                                 const CInstallation& install) const {
+    std::vector<const CPluginInfo*> members{&plugin};
+    if (plugin.groups.empty())
+        return members;
+    for (const auto& [key, other] : m_plugins)
+        if (&other != &plugin && !other.groups.empty() &&
+            other.groups.front() == plugin.groups.front() &&
+            PluginMatchesInstallation(other, install))
+            members.push_back(&other);
+    return members;
+}
+
+BOOL CEngine::LinkPlugIns(const char* installKey, const char* pluginKey, int link) {
+    CInstallation* install = FindInstallation(installKey);
+    if (!install || !pluginKey)
+        return FALSE;
+    auto plugin = m_plugins.find(pluginKey);
+    if (plugin == m_plugins.end())
+        return FALSE;
+    for (const CPluginInfo* member : GroupOf(plugin->second, *install))
+        SetLink(*install, member->strKey, link != 0);
+    return TRUE;
+}
+
+int CEngine::GetCatalogCount(int kind) {
+    if (kind == kCatalogInstallations)
+        return static_cast<int>(m_installations.size());
+    if (kind == kCatalogPlugins)
+        return static_cast<int>(m_plugins.size());
+    return 0;
+}
+
+void CEngine::RebuildIndex() {
+    m_installIndex.clear();
+    m_pluginIndex.clear();
+    m_strCurrentKey.clear();
+    std::int64_t latest = 0;
+    for (const auto& [key, install] : m_installations) {
+        m_installIndex.push_back(&install);
+        if (install.nAccessTime > latest) {
+            latest = install.nAccessTime;
+            m_strCurrentKey = key;
+        }
+    }
+    for (const auto& [key, plugin] : m_plugins)
+        m_pluginIndex.push_back(&plugin);
+    m_bIndexDirty = false;
+}
+
+BOOL CEngine::GetCatalogByNdx(int kind, int index, DWORD* keySize, char* key,
+                              CCatalogRecord* record) {
+    if (!record || index < 0 || index >= GetCatalogCount(kind))
+        return FALSE;
+    if (m_bIndexDirty)
+        RebuildIndex();
+    const auto position = static_cast<std::size_t>(index);
+    if (kind == kCatalogInstallations) {
+        const CInstallation& install = *m_installIndex[position];
+        if (!CopyKey(install.strKey, keySize, key))
+            return FALSE;
+        FillInstallationRecord(install, install.strKey == m_strCurrentKey, *record);
+    } else {
+        const CPluginInfo& plugin = *m_pluginIndex[position];
+        if (!CopyKey(plugin.strKey, keySize, key))
+            return FALSE;
+        FillPluginRecord(plugin, *record);
+    }
+    return TRUE;
+}
+
+BOOL CEngine::GetCatalogByKey(int kind, const char* key, CCatalogRecord* record) {
+    if (!key || !record)
+        return FALSE;
+    if (m_bIndexDirty)
+        RebuildIndex();
+    if (kind == kCatalogInstallations) {
+        const CInstallation* install = FindInstallation(key);
+        if (!install)
+            return FALSE;
+        FillInstallationRecord(*install, install->strKey == m_strCurrentKey, *record);
+        return TRUE;
+    }
+    auto plugin = m_plugins.find(key);
+    if (kind != kCatalogPlugins || plugin == m_plugins.end())
+        return FALSE;
+    FillPluginRecord(plugin->second, *record);
+    return TRUE;
+}
+
+BOOL CEngine::InstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
+                         const char* sku, const char* name, const char* registration) {
+    if (!fullPath || !*fullPath || !sdkVersion || !cpuList || !sku || !name || !registration)
+        return FALSE;
+    CInstallation install;
+    install.strKey = InstallationKey(fullPath);
+    install.dVersion = ParseVersion(sdkVersion, -1.0);
+    if (install.strKey.size() >= kCatalogKeySize || install.dVersion < 0)
+        return FALSE;
+    install.strFile = FullPath(fullPath);
+    install.strName = name;
+    install.processors = SplitList(cpuList);
+    install.strSku = JoinList(SplitList(sku));
+    install.registrations = SplitList(registration);
+    install.nAccessTime = Now();
+    install.strAccessEvent = "installed";
+    MergeInstallation(m_installations[install.strKey], install);
+    m_pending.Add(CMergeInstallationDelta{std::move(install)});
+    m_bIndexDirty = true;
+    return TRUE;
+}
+
+BOOL CEngine::UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
+                        const char* newSku, const char* name) {
+    if (!fullPath || !sdkVersion || !oldSku || !newSku || !name)
+        return FALSE;
+    CInstallationUpdate update{
+        InstallationKey(fullPath), ParseVersion(sdkVersion, -1.0), oldSku, newSku, name, Now()};
+    CInstallation* install = FindInstallation(update.strKey.c_str());
+    if (!install || update.dVersion < 0)
+        return FALSE;
+    UpdateInstallation(*install, update);
+    m_pending.Add(CUpdateInstallationDelta{std::move(update)});
+    m_bIndexDirty = true;
+    return TRUE;
+}
+
+void CEngine::UnRegAllPlgN() {
+    for (auto& [key, install] : m_installations) {
+        for (const std::string& plugin : install.links)
+            m_pending.Add(CLinkDelta{key, plugin, false});
+        install.links.clear();
+    }
+}
+
+BOOL CEngine::AbortDbUpdate() {
+    // Back to what the database holds, so that nothing dropped shows or is applied later.
+    if (CStatus status = LoadCatalog(); !status) {
+        m_strFailure = m_store.Path() + ": " + status.Why();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CEngine::GetDbUpdateFlag(DWORD* flags) {
+    if (!flags)
+        return FALSE;
+    *flags = m_dwUpdateFlags;
+    AcknowledgeDetected();
+    return m_dwUpdateFlags != 0 ? TRUE : FALSE;
+}
+
+CInstallation* CEngine::FindInstallation(const char* key) {
+    if (!key)
+        return nullptr;
+    auto install = m_installations.find(key);
+    return install == m_installations.end() ? nullptr : &install->second;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The engine behind the entry points: the catalog as the database holds it with the changes
+// made since the load (kept as a change set until the library is freed), the plug-in
+// registrations of the registry, and what changed between the two.
+
+#include "CCatalogStore.h"
+#include "CChangeSet.h"
+#include "CatalogRows.h"
+#include "model/CCatalogRecord.h"
+#include "platform/WinTypes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CEngine {
+public:
+    // Opens the catalog below `home`, reads it and the registrations, and compares them.
+    explicit CEngine(const std::string& home);
+
+    // Why the catalog could not be used; empty when it can.
+    const std::string& Failure() const { return m_strFailure; }
+    // Applies the pending changes; the library's unload step.
+    CStatus Unload();
+
+    int DetectNewPlugIns(int mode);
+    BOOL GetKeyLWB(const char* location, DWORD* keySize, char* key);
+    BOOL SetupLWB(const char* location, const char* sdkVersion);
+    BOOL PrepareLWB(const char* installKey);
+    BOOL LinkPlugIns(const char* installKey, const char* pluginKey, int link);
+    int GetCatalogCount(int kind);
+    BOOL GetCatalogByNdx(int kind, int index, DWORD* keySize, char* key, CCatalogRecord* record);
+    BOOL GetCatalogByKey(int kind, const char* key, CCatalogRecord* record);
+    BOOL InstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
+                    const char* sku, const char* name, const char* registration);
+    BOOL UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
+                   const char* newSku, const char* name);
+    void UnRegAllPlgN();
+    BOOL AbortDbUpdate();
+    BOOL GetDbUpdateFlag(DWORD* flags);
+
+    // For the web entry points.
+    CInstallation* FindInstallation(const char* key);
+    void Record(CDelta delta) { m_pending.Add(std::move(delta)); }
+
+private:
+    CStatus LoadCatalog();
+    // Compares the registrations with the catalog: removed and regrouped plug-ins change the
+    // view at once and go into `changes`; new ones wait for DetectNewPlugIns.
+    void CompareRegistrations(CChangeSet& changes);
+    void RemovePlugin(const std::string& key, CChangeSet& changes);
+    void SetLink(CInstallation& install, const std::string& pluginKey, bool link);
+    // The plug-in and, when it belongs to a group, the group's other members that the
+    // installation can use: the program shows a group with one check box.
+    std::vector<const CPluginInfo*> GroupOf(const CPluginInfo& plugin,
+                                            const CInstallation& install) const;
+    void AcknowledgeDetected();
+    void RebuildIndex();
+
+    CCatalogStore m_store;
+    std::string m_strFailure;
+    std::map<std::string, CInstallation> m_installations;
+    std::map<std::string, CPluginInfo> m_plugins;
+    // Registrations not yet in the catalog.
+    std::vector<CPluginInfo> m_newPlugins;
+    DWORD m_dwUpdateFlags = 0;
+    // Changes found by comparing with the registry; pending once they were reported.
+    CChangeSet m_detected;
+    CChangeSet m_pending;
+
+    // Catalog order for the per-index reads, rebuilt after a change of the key sets.
+    bool m_bIndexDirty = true;
+    std::vector<const CInstallation*> m_installIndex;
+    std::vector<const CPluginInfo*> m_pluginIndex;
+    std::string m_strCurrentKey;
+};

@@ -1,0 +1,115 @@
+#include "CWebService.h"
+
+#include "engine/EngineApi.h"
+#include "platform/Opener.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+bool IsWebUrlBase(const std::string& base) {
+    std::string scheme = base.substr(0, 8);
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return IsOpenableUrl(base) && (scheme.starts_with("http://") || scheme.starts_with("https://"));
+}
+
+bool CopyText(const std::string& text, DWORD* size, char* buffer) {
+    if (text.size() + 1 > *size) {
+        if (*size > 0)
+            buffer[0] = '\0';
+        *size = static_cast<DWORD>(text.size() + 1);
+        return false;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    *size = static_cast<DWORD>(text.size());
+    return true;
+}
+
+} // namespace
+
+std::string CWebService::PageUrl(const CWebSettings& settings, const std::string& page,
+                                 const CInstallation& install) {
+    if (!IsWebUrlBase(settings.strUrlBase))
+        return {};
+    char version[32];
+    std::snprintf(version, sizeof version, "%.2f", install.dVersion);
+    return settings.strUrlBase + "/" + PercentEncode(page, true) +
+           "?key=" + PercentEncode(install.strKey) + "&sku=" + PercentEncode(install.strSku) +
+           "&version=" + version;
+}
+
+BOOL CWebService::Startup(const char* installKey, int createDefaults) {
+    CInstallation* install = m_engine.FindInstallation(installKey);
+    if (!install)
+        return FALSE;
+    if (createDefaults && !install->web) {
+        install->web = CWebSettings{false, kDefaultWebDays, kDefaultWebUrlBase, kDefaultWebSection};
+        m_engine.Record(CWebSettingsDelta{install->strKey, *install->web, true});
+    }
+    return TRUE;
+}
+
+BOOL CWebService::GetSetting(const char* installKey, BOOL* autoCheck, int* days, DWORD* urlBaseSize,
+                             char* urlBase, DWORD* sectionSize, char* section) {
+    CInstallation* install = m_engine.FindInstallation(installKey);
+    if (!install || !install->web || !autoCheck || !days || !urlBaseSize || !urlBase ||
+        !sectionSize || !section)
+        return FALSE;
+    const CWebSettings& web = *install->web;
+    DWORD urlBaseLimit = *urlBaseSize;
+    if (!CopyText(web.strUrlBase, urlBaseSize, urlBase) ||
+        !CopyText(web.strSection, sectionSize, section)) {
+        if (urlBaseLimit > 0)
+            urlBase[0] = '\0';
+        return FALSE;
+    }
+    *autoCheck = web.bAutoLaunch ? TRUE : FALSE;
+    *days = web.nDays;
+    return TRUE;
+}
+
+BOOL CWebService::SetSetting(const char* installKey, BOOL autoCheck, int days, const char* urlBase,
+                             const char* section) {
+    CInstallation* install = m_engine.FindInstallation(installKey);
+    // Settings longer than the program's buffers could never be read back.
+    if (!install || !urlBase || !section || std::strlen(urlBase) >= kWebSettingSize ||
+        std::strlen(section) >= kWebSettingSize)
+        return FALSE;
+    install->web = CWebSettings{autoCheck != FALSE, days, urlBase, section};
+    m_engine.Record(CWebSettingsDelta{install->strKey, *install->web, false});
+    return TRUE;
+}
+
+BOOL CWebService::OpenPage(const char* installKey, const std::string* page) {
+    CInstallation* install = m_engine.FindInstallation(installKey);
+    if (!install || !install->web)
+        return FALSE;
+    std::string url = PageUrl(*install->web, page ? *page : install->web->strSection, *install);
+    if (url.empty())
+        return FALSE;
+    return OpenUrl(url) ? TRUE : FALSE;
+}
+
+BOOL CWebService::Update(const char* installKey) {
+    return OpenPage(installKey, nullptr);
+}
+
+BOOL CWebService::Support(const char* installKey) {
+    static const std::string kSupport = "support";
+    return OpenPage(installKey, &kSupport);
+}
+
+BOOL CWebService::Register(const char* installKey) {
+    static const std::string kRegister = "register";
+    return OpenPage(installKey, &kRegister);
+}
+
+BOOL CWebService::GetPath4Sku(const char* sku, DWORD* pathSize, char* path) {
+    if (!sku || !pathSize || !path)
+        return FALSE;
+    std::string download = std::string(kDefaultWebUrlBase) + "/downloads?sku=" + PercentEncode(sku);
+    return CopyText(download, pathSize, path) ? TRUE : FALSE;
+}

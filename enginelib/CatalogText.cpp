@@ -1,0 +1,58 @@
+#include "CatalogText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::list<std::string> SplitList(std::string_view text) {
+    std::list<std::string> items;
+    while (true) {
+        std::size_t comma = text.find(',');
+        std::string_view piece = Trim(text.substr(0, comma));
+        if (!piece.empty())
+            items.emplace_back(piece);
+        if (comma == std::string_view::npos)
+            return items;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+std::string JoinList(const std::list<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        if (!text.empty())
+            text += ',';
+        text += item;
+    }
+    return text;
+}
+
+void AppendMissing(std::list<std::string>& to, const std::list<std::string>& from) {
+    for (const std::string& item : from)
+        if (std::find(to.begin(), to.end(), item) == to.end())
+            to.push_back(item);
+}
+
+double ParseVersion(std::string_view text, double fallback) {
+    std::string copy(Trim(text));
+    if (copy.empty())
+        return fallback;
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0)
+        return fallback;
+    return value;
+}

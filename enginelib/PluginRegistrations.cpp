@@ -1,0 +1,99 @@
+#include "PluginRegistrations.h"
+
+#include "CatalogText.h"
+#include "engine/EngineApi.h"
+#include "platform/Registry.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Closes a key when it goes out of scope.
+class CKeyHolder {
+public:
+    CKeyHolder() = default;
+    CKeyHolder(const CKeyHolder&) = delete;
+    CKeyHolder& operator=(const CKeyHolder&) = delete;
+    ~CKeyHolder() {
+        if (m_key)
+            RegCloseKey(m_key);
+    }
+    HKEY* Address() { return &m_key; }
+    HKEY Get() const { return m_key; }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+// A value as text; empty when it is missing.
+std::string QueryText(HKEY key, const char* name) {
+    std::vector<BYTE> data(512);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD size = static_cast<DWORD>(data.size());
+        LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, data.data(), &size);
+        if (rc == ERROR_MORE_DATA && size > data.size()) {
+            data.resize(size);
+            continue;
+        }
+        if (rc != ERROR_SUCCESS)
+            return {};
+        std::string text(reinterpret_cast<const char*>(data.data()), size);
+        while (!text.empty() && text.back() == '\0')
+            text.pop_back();
+        return text;
+    }
+    return {};
+}
+
+bool ModuleExists(const std::string& file) {
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error);
+}
+
+bool ReadRegistration(HKEY plugins, const std::string& key, CPluginInfo& plugin) {
+    CKeyHolder subKey;
+    if (RegOpenKeyExA(plugins, key.c_str(), 0, KEY_READ, subKey.Address()) != ERROR_SUCCESS)
+        return false;
+    plugin.strKey = key;
+    plugin.strFile = QueryText(subKey.Get(), "File");
+    if (!ModuleExists(plugin.strFile))
+        return false;
+    plugin.strName = QueryText(subKey.Get(), "DisplayName");
+    if (plugin.strName.empty())
+        plugin.strName = key;
+    plugin.dVersion = ParseVersion(QueryText(subKey.Get(), "Version"), 1.0);
+    plugin.processors = SplitList(QueryText(subKey.Get(), "Processors"));
+    plugin.groups = SplitList(QueryText(subKey.Get(), "Groups"));
+    plugin.strHelpFile = QueryText(subKey.Get(), "HelpFile");
+    plugin.strDescription = QueryText(subKey.Get(), "Description");
+    plugin.strSku = QueryText(subKey.Get(), "Sku");
+    return true;
+}
+
+} // namespace
+
+std::map<std::string, CPluginInfo> ReadPluginRegistrations() {
+    std::map<std::string, CPluginInfo> registrations;
+    CKeyHolder plugins;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address()) !=
+        ERROR_SUCCESS)
+        return registrations;
+    // A name too long for a catalog key is skipped, not the end of the list.
+    char name[4096];
+    for (DWORD index = 0;; ++index) {
+        LONG rc = RegEnumKeyA(plugins.Get(), index, name, sizeof name);
+        if (rc == ERROR_MORE_DATA)
+            continue;
+        if (rc != ERROR_SUCCESS)
+            break;
+        std::string key(name);
+        if (key.empty() || key.size() >= kCatalogKeySize)
+            continue;
+        CPluginInfo plugin;
+        if (ReadRegistration(plugins.Get(), key, plugin))
+            registrations.emplace(key, std::move(plugin));
+    }
+    return registrations;
+}

@@ -1,0 +1,233 @@
+#include "EngineHarness.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+namespace {
+
+class EnginePluginTest : public ::testing::Test {
+protected:
+    CEngineHome m_home;
+    std::string m_strX86 = m_home.File("x86/bin/lwb.exe");
+    std::string m_strArm = m_home.File("arm/bin/lwb.exe");
+    std::string m_strX86Key, m_strArmKey;
+    std::vector<PluginRegistration> m_plugins;
+
+    void SetUp() override {
+        CEngineLibrary engine;
+        engine.bInstallLWB(m_strX86.c_str(), "2.00", "x86", "", "X86 bench", "", "");
+        engine.bInstallLWB(m_strArm.c_str(), "3.00", "arm,dsp", "", "Arm bench", "", "");
+        for (const auto& [key, record] : engine.Catalog(kCatalogInstallations))
+            (record.m_strDisplayName == "X86 bench" ? m_strX86Key : m_strArmKey) = key;
+    }
+
+    void Register(const std::string& key, std::map<std::string, std::string> values) {
+        if (!values.contains("File"))
+            values["File"] = m_home.Module("plugins/" + key + ".dll");
+        m_plugins.push_back({key, std::move(values)});
+        m_home.WriteRegistry(m_plugins);
+    }
+    void RegisterUsual() {
+        Register("Probe", {{"DisplayName", "Probe {x86}"}, {"Processors", "x86"}});
+        Register("Tracer", {{"DisplayName", "Tracer"}, {"Processors", "arm"}, {"Version", "2.5"}});
+        Register("Everywhere", {{"DisplayName", "Everywhere"}, {"Processors", "*"}});
+        Register("Future", {{"DisplayName", "Future"}, {"Processors", "*"}, {"Version", "9.0"}});
+    }
+    void AddNew(int mode) {
+        CEngineLibrary engine;
+        engine.iDetectNewPlugIns(mode);
+        DWORD flags = 0;
+        engine.bGetDbUpdateFlag(&flags);
+    }
+    static std::list<std::string> LinksOf(const CEngineLibrary& engine, const std::string& key) {
+        return engine.Catalog(kCatalogInstallations).at(key).m_links;
+    }
+};
+
+TEST_F(EnginePluginTest, NewRegistrationsAreCountedReportedAndAddedLinked) {
+    RegisterUsual();
+    {
+        CEngineLibrary engine;
+        EXPECT_EQ(engine.iDetectNewPlugIns(kDetectCountOnly), 4);
+        EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 0);
+        DWORD flags = 0;
+        EXPECT_TRUE(engine.bGetDbUpdateFlag(&flags));
+        EXPECT_EQ(flags, kDbFlagInstalled | kDbFlagChangesDetected);
+
+        EXPECT_EQ(engine.iDetectNewPlugIns(kDetectEnable), 4);
+        auto plugins = engine.Catalog(kCatalogPlugins);
+        ASSERT_EQ(plugins.size(), 4u);
+        for (const auto& [key, record] : plugins)
+            EXPECT_EQ(record.m_dwFlags, kRecordFlagNewPlugin) << key;
+        EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Everywhere", "Probe"));
+        EXPECT_THAT(LinksOf(engine, m_strArmKey), ElementsAre("Everywhere", "Tracer"));
+    }
+    CEngineLibrary reloaded;
+    EXPECT_EQ(reloaded.iDetectNewPlugIns(kDetectCountOnly), 0);
+    DWORD flags = 0xFFFF;
+    EXPECT_FALSE(reloaded.bGetDbUpdateFlag(&flags));
+    EXPECT_EQ(flags, 0u);
+    auto plugins = reloaded.Catalog(kCatalogPlugins);
+    ASSERT_EQ(plugins.size(), 4u);
+    EXPECT_EQ(plugins.at("Probe").m_dwFlags, 0u);
+    EXPECT_EQ(plugins.at("Probe").m_strDisplayName, "Probe {x86}");
+    EXPECT_THAT(LinksOf(reloaded, m_strX86Key), ElementsAre("Everywhere", "Probe"));
+}
+
+TEST_F(EnginePluginTest, NewRegistrationsKeptDisabledAreAddedUnlinked) {
+    RegisterUsual();
+    AddNew(kDetectKeepDisabled);
+    CEngineLibrary engine;
+    EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 4);
+    EXPECT_THAT(LinksOf(engine, m_strX86Key), IsEmpty());
+    EXPECT_THAT(LinksOf(engine, m_strArmKey), IsEmpty());
+}
+
+TEST_F(EnginePluginTest, RecordCarriesEveryRegisteredValue) {
+    std::string module = m_home.Module("tools/probe/probe.dll");
+    Register("Probe", {{"File", module},
+                       {"DisplayName", "Probe"},
+                       {"Version", "1.5"},
+                       {"Processors", "x86, arm"},
+                       {"Groups", "Suite,Other"},
+                       {"HelpFile", "probe.html"},
+                       {"Description", "Looks inside"},
+                       {"Sku", "Acme-1-1.5"}});
+    AddNew(kDetectKeepDisabled);
+    CEngineLibrary engine;
+    CCatalogRecord record = engine.Catalog(kCatalogPlugins).at("Probe");
+    EXPECT_EQ(record.m_strFile, module);
+    EXPECT_EQ(record.m_strDisplayName, "Probe");
+    EXPECT_DOUBLE_EQ(record.m_dVersion, 1.5);
+    EXPECT_THAT(record.m_processors, ElementsAre("x86", "arm"));
+    EXPECT_THAT(record.m_links, ElementsAre("Suite", "Other"));
+    EXPECT_EQ(record.m_strHelpFile, "probe.html");
+    EXPECT_EQ(record.m_strDescription, "Looks inside");
+    EXPECT_EQ(record.m_strSku, "Acme-1-1.5");
+}
+
+TEST_F(EnginePluginTest, RegistrationsWithMissingValues) {
+    Register("OnlyFile", {});
+    Register("NoFile", {{"File", ""}, {"DisplayName", "No file"}});
+    Register("GoneFile", {{"File", m_home.File("nowhere.dll")}});
+    Register("BadVersion", {{"Version", "new"}, {"Processors", "x86"}});
+    Register(std::string(255, 'k'), {{"File", m_home.Module("plugins/long.dll")}});
+    Register(std::string(256, 'l'), {{"File", m_home.Module("plugins/long.dll")}});
+    AddNew(kDetectKeepDisabled);
+
+    CEngineLibrary engine;
+    auto plugins = engine.Catalog(kCatalogPlugins);
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : plugins)
+        keys.push_back(key);
+    EXPECT_THAT(keys, UnorderedElementsAre("OnlyFile", "BadVersion", std::string(255, 'k')));
+    const CCatalogRecord& bare = plugins.at("OnlyFile");
+    EXPECT_EQ(bare.m_strDisplayName, "OnlyFile");
+    EXPECT_DOUBLE_EQ(bare.m_dVersion, 1.0);
+    EXPECT_THAT(bare.m_processors, IsEmpty());
+    EXPECT_THAT(bare.m_links, IsEmpty());
+    EXPECT_DOUBLE_EQ(plugins.at("BadVersion").m_dVersion, 1.0);
+}
+
+TEST_F(EnginePluginTest, RemovedAndRegroupedComponentsAreReportedAndStoredOnceReported) {
+    Register("Probe", {{"Processors", "x86"}, {"Groups", "Suite"}});
+    Register("Tracer", {{"Processors", "x86"}});
+    AddNew(kDetectEnable);
+
+    std::filesystem::remove(m_plugins[1].values["File"]);
+    m_plugins[0].values["Groups"] = "Other";
+    m_home.WriteRegistry(m_plugins);
+    {
+        // An installer run reports nothing, so it stores none of it.
+        CEngineLibrary installer;
+        EXPECT_EQ(installer.iGetCatalogCount(kCatalogPlugins), 1);
+    }
+    {
+        CEngineLibrary engine;
+        DWORD flags = 0;
+        EXPECT_TRUE(engine.bGetDbUpdateFlag(&flags));
+        EXPECT_EQ(flags, kDbFlagRemoved | kDbFlagGroupsModified | kDbFlagChangesDetected);
+        auto plugins = engine.Catalog(kCatalogPlugins);
+        ASSERT_EQ(plugins.size(), 1u);
+        EXPECT_THAT(plugins.at("Probe").m_links, ElementsAre("Other"));
+        EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Probe"));
+    }
+    CEngineLibrary reloaded;
+    DWORD flags = 0;
+    EXPECT_FALSE(reloaded.bGetDbUpdateFlag(&flags));
+    EXPECT_EQ(reloaded.iGetCatalogCount(kCatalogPlugins), 1);
+}
+
+TEST_F(EnginePluginTest, LinkingAGroupMemberLinksTheGroup) {
+    Register("SuiteA", {{"Processors", "x86"}, {"Groups", "Suite"}});
+    Register("SuiteB", {{"Processors", "x86"}, {"Groups", "Suite"}});
+    Register("SuiteArm", {{"Processors", "arm"}, {"Groups", "Suite"}});
+    Register("Alone", {{"Processors", "x86"}});
+    AddNew(kDetectKeepDisabled);
+    {
+        CEngineLibrary engine;
+        EXPECT_TRUE(engine.bLinkPlugIns(m_strX86Key.c_str(), "SuiteA", 1));
+        EXPECT_TRUE(engine.bLinkPlugIns(m_strX86Key.c_str(), "Alone", 1));
+        EXPECT_FALSE(engine.bLinkPlugIns(m_strX86Key.c_str(), "Missing", 1));
+        EXPECT_FALSE(engine.bLinkPlugIns("LWB_|NOWHERE|", "Alone", 1));
+    }
+    {
+        CEngineLibrary engine;
+        EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Alone", "SuiteA", "SuiteB"));
+        EXPECT_TRUE(engine.bLinkPlugIns(m_strX86Key.c_str(), "SuiteB", 0));
+    }
+    CEngineLibrary engine;
+    EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Alone"));
+}
+
+TEST_F(EnginePluginTest, PrepareLinksEveryMatchingPluginAndStoresAtOnce) {
+    RegisterUsual();
+    AddNew(kDetectKeepDisabled);
+    {
+        CEngineLibrary engine;
+        EXPECT_TRUE(engine.bPrepareLWB(m_strArmKey.c_str()));
+        EXPECT_FALSE(engine.bPrepareLWB("LWB_|NOWHERE|"));
+        engine.bAbortDbUpdate();
+    }
+    CEngineLibrary engine;
+    EXPECT_THAT(LinksOf(engine, m_strArmKey), ElementsAre("Everywhere", "Tracer"));
+    EXPECT_THAT(LinksOf(engine, m_strX86Key), IsEmpty());
+    // The prepared installation is now the one used last.
+    EXPECT_EQ(engine.Catalog(kCatalogInstallations).at(m_strArmKey).m_dwFlags, kRecordFlagSelect);
+}
+
+TEST_F(EnginePluginTest, DatabaseCheckDropsLinksOfGoneComponentsAndFixesTheVersion) {
+    RegisterUsual();
+    AddNew(kDetectEnable);
+    {
+        CEngineLibrary engine;
+        std::filesystem::remove(m_plugins[0].values["File"]);
+        EXPECT_TRUE(engine.bSetupLWB(m_strX86.c_str(), "2.75"));
+        EXPECT_FALSE(engine.bSetupLWB(m_home.File("elsewhere/lwb.exe").c_str(), "2.00"));
+        EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Everywhere"));
+    }
+    CEngineLibrary engine;
+    auto install = engine.Catalog(kCatalogInstallations).at(m_strX86Key);
+    EXPECT_THAT(install.m_links, ElementsAre("Everywhere"));
+    EXPECT_DOUBLE_EQ(install.m_dVersion, 2.75);
+    EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 3);
+}
+
+TEST_F(EnginePluginTest, UnregisterAllUnlinksEveryPlugin) {
+    RegisterUsual();
+    AddNew(kDetectEnable);
+    {
+        CEngineLibrary engine;
+        engine.vUnRegAllPlgN();
+    }
+    CEngineLibrary engine;
+    EXPECT_THAT(LinksOf(engine, m_strX86Key), IsEmpty());
+    EXPECT_THAT(LinksOf(engine, m_strArmKey), IsEmpty());
+    EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 4);
+}
+
+} // namespace
