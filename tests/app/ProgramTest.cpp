@@ -137,6 +137,19 @@ TEST_F(ProgramTest, SecondStartActivatesTheFirstAndDashRMakesItRefresh) {
     first.Terminate();
 }
 
+TEST_F(ProgramTest, RefreshOrUnknownArgumentWithoutAnInstanceStartsInteractively) {
+    for (const char* arg : {"-r", "notes.txt"}) {
+        m_engine.ClearCalls();
+        ChildProcess program(TOOLSHED_EXECUTABLE, {arg});
+        ASSERT_TRUE(WaitForCalls(program.Pid(), 6)) << arg << program.Err();
+        EXPECT_THAT(CallsOf(program.Pid()),
+                    ElementsAre("#load", "bAbortDbUpdate()", "#unload", "#load",
+                                "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()"))
+            << arg;
+        program.Terminate();
+    }
+}
+
 TEST_F(ProgramTest, HeldMutexWithoutAWindowEndsTheStartSilently) {
     NamedMutex held = NamedMutex::Create("LW_ToolshedMutex");
     ASSERT_FALSE(held.AlreadyExisted());
