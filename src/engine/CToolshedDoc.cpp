@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+static_assert(std::string_view(kIdeClassId).size() == 38, "registry string form of a class id");
+
 namespace {
 
 constexpr std::size_t IndexOf(std::string_view name) {
