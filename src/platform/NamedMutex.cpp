@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,12 +38,18 @@ bool EnsurePrivateFolder(const std::string& path, std::string* why) {
     return true;
 }
 
-std::string BaseFolder() {
+// Empty, with the reason in `why`, when there is no temporary folder either.
+std::string BaseFolder(std::string* why) {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         return std::string(runtime) + "/toolshed";
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string temp = tmp && *tmp ? tmp : "/tmp";
-    return temp + "/toolshed-" + std::to_string(getuid());
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+        if (why)
+            *why = "no temporary folder: " + error.message();
+        return {};
+    }
+    return temp.string() + "/toolshed-" + std::to_string(getuid());
 }
 
 // A mutex name may hold any character but "/" cannot be part of a file name.
@@ -58,8 +65,8 @@ std::string LockFileName(const std::string& name) {
 } // namespace
 
 std::string PrivateRuntimeFolder(std::string* why) {
-    std::string folder = BaseFolder();
-    return EnsurePrivateFolder(folder, why) ? folder : std::string();
+    std::string folder = BaseFolder(why);
+    return !folder.empty() && EnsurePrivateFolder(folder, why) ? folder : std::string();
 }
 
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept
