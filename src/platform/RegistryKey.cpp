@@ -113,14 +113,15 @@ RegistryKey* RegistryKey::LoadChild(std::u16string_view name) {
 }
 
 void RegistryKey::LoadValue(RegistryValue value) {
-    // A later line for the same name wins, as in Wine; the earlier line stays in the file
-    // before it, where it changes nothing.
+    // A later line for the same name sets the data, as in Wine, and the name keeps its first
+    // spelling; the earlier line stays in the file before it, where it changes nothing.
     const auto replace = [&](RegistryValue& old) {
         std::vector<std::string_view> leading = std::move(old.m_leading);
         if (!old.m_source.empty())
             leading.push_back(old.m_source);
         leading.insert(leading.end(), value.m_leading.begin(), value.m_leading.end());
         value.m_leading = std::move(leading);
+        value.m_strName = std::move(old.m_strName);
         old = std::move(value);
     };
     if (m_loadIndex && m_loadIndex->valuesUnordered) {

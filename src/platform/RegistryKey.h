@@ -46,6 +46,11 @@ public:
     // key), option and unread lines before its first value and after its last, and lines after
     // the section that belong to no key (a malformed key line and what follows it).
     std::string_view m_header;
+    // Set when m_header spells a name of the path in another case than the key's name (which is
+    // the spelling of its first mention, as in Wine); the header is then written with the names
+    // and m_headerRest, what followed the "]".
+    bool m_bRespelled = false;
+    std::string_view m_headerRest;
     std::vector<std::string_view> m_prelude;
     std::vector<std::string_view> m_trailing;
     std::vector<std::string_view> m_after;

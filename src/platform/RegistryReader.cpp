@@ -9,6 +9,8 @@ namespace {
 
 // Windows allows no deeper keys; it also bounds the recursion over the tree.
 constexpr std::size_t kMaxDepth = 512;
+// Follows a kept value line that continues past the end of the file.
+constexpr std::string_view kContinuationStop = ";";
 // Longest key name that Wine accepts, in UTF-16 units.
 constexpr std::size_t kMaxKeyName = 256;
 
@@ -151,7 +153,8 @@ void RegistryReader::ReadSection(std::string_view content) {
     EndSection();
     std::u16string path;
     const char* cause = nullptr;
-    if (ParseEscaped(content.substr(1), ']', path) == std::string_view::npos)
+    const std::size_t used = ParseEscaped(content.substr(1), ']', path);
+    if (used == std::string_view::npos)
         cause = "Malformed key";
     else if (!path.empty() && path.front() == u'\\')
         cause = "Malformed key: the path begins with a backslash";
@@ -174,8 +177,13 @@ void RegistryReader::ReadSection(std::string_view content) {
     RegistryKey* key = &m_file.m_root;
     for (std::u16string_view name : names)
         key = key->LoadChild(name);
-    if (key->m_header.empty())
+    if (key->m_header.empty()) {
         key->m_header = m_line;
+        key->m_headerRest = m_line.substr(content.data() - m_line.data() + 1 + used);
+        const RegistryKey* k = key;
+        for (auto name = names.rbegin(); name != names.rend(); ++name, k = k->Parent())
+            key->m_bRespelled = key->m_bRespelled || k->Name() != *name;
+    }
     m_pCurrent = key;
     m_pLastKey = key;
     m_bSectionHasValue = false;
@@ -196,6 +204,10 @@ void RegistryReader::ReadValue(std::string_view content) {
     if (!parsed) {
         Warn(firstLine, cause, lines.substr(0, lines.find('\n')));
         Keep(lines);
+        // Written back, the line would continue into whatever follows it; a comment line there
+        // keeps the value as unreadable as it is now.
+        if (m_bContinuedPastEnd)
+            Keep(kContinuationStop);
         return;
     }
     value.m_source = lines;
@@ -276,8 +288,12 @@ bool RegistryReader::ParseHexData(std::string_view rest, std::string& data) {
         rest = SkipSpaces(rest);
         if (rest.empty())
             return true;
-        if (rest.front() != '\\' || !NextLine())
+        if (rest.front() != '\\')
             return false;
+        if (!NextLine()) {
+            m_bContinuedPastEnd = true;
+            return false;
+        }
         rest = SkipSpaces(m_content);
     }
 }

@@ -41,5 +41,6 @@ private:
                                        // one and after a malformed key line
     RegistryKey* m_pLastKey = nullptr; // the last key read, which lines after it belong to
     bool m_bSectionHasValue = false;
+    bool m_bContinuedPastEnd = false;
     std::vector<std::string_view> m_pending; // kept lines waiting for the next value
 };

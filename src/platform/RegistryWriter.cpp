@@ -35,6 +35,7 @@ std::u16string Units(std::string_view bytes) {
 std::string RegistryWriter::Write() {
     m_out.clear();
     m_out.reserve(m_file.m_text.size() + 4096);
+    m_eol = m_file.m_headerLine.ends_with('\r') ? "\r\n" : "\n";
     m_out += m_file.m_headerLine;
     m_out += '\n';
     AppendLines(m_file.m_preamble);
@@ -51,7 +52,7 @@ void RegistryWriter::AppendLines(const std::vector<std::string_view>& lines) {
 
 void RegistryWriter::WriteKey(const RegistryKey& key) {
     if (!key.m_header.empty() || !key.Values().empty()) {
-        m_out += '\n';
+        m_out += m_eol;
         if (key.IsChanged() || key.m_header.empty()) {
             WriteSectionHeader(key);
             for (std::string_view line : key.m_prelude)
@@ -60,17 +61,27 @@ void RegistryWriter::WriteKey(const RegistryKey& key) {
                     m_out += '\n';
                 }
         } else {
-            m_out += key.m_header;
+            if (key.m_bRespelled) {
+                m_out += '[';
+                if (key.Parent())
+                    AppendPath(key);
+                m_out += ']';
+                m_out += key.m_headerRest;
+            } else {
+                m_out += key.m_header;
+            }
             m_out += '\n';
             AppendLines(key.m_prelude);
         }
         for (const RegistryValue& value : key.Values()) {
             AppendLines(value.m_leading);
-            if (value.m_source.empty())
-                m_out += FormatValue(value);
-            else
+            if (value.m_source.empty()) {
+                m_out += FormatValue(value, m_eol);
+                m_out += m_eol;
+            } else {
                 m_out += value.m_source;
-            m_out += '\n';
+                m_out += '\n';
+            }
         }
         AppendLines(key.m_trailing);
     }
@@ -93,13 +104,17 @@ void RegistryWriter::WriteSectionHeader(const RegistryKey& key) {
     if (key.Parent())
         AppendPath(key);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "] %u\n#time=%x%08x\n",
-                  static_cast<unsigned>((modified - kTicks1601To1970) / kTicksPerSecond),
-                  static_cast<unsigned>(modified >> 32), static_cast<unsigned>(modified));
+    std::snprintf(buffer, sizeof buffer, "] %u",
+                  static_cast<unsigned>((modified - kTicks1601To1970) / kTicksPerSecond));
     m_out += buffer;
+    m_out += m_eol;
+    std::snprintf(buffer, sizeof buffer, "#time=%x%08x", static_cast<unsigned>(modified >> 32),
+                  static_cast<unsigned>(modified));
+    m_out += buffer;
+    m_out += m_eol;
 }
 
-std::string RegistryWriter::FormatValue(const RegistryValue& value) {
+std::string RegistryWriter::FormatValue(const RegistryValue& value, std::string_view eol) {
     std::string out;
     std::size_t count;
     if (!value.m_strName.empty()) {
@@ -145,7 +160,9 @@ std::string RegistryWriter::FormatValue(const RegistryValue& value) {
         if (i + 1 < value.m_data.size()) {
             out += ',';
             if (++count > 76) {
-                out += "\\\n  ";
+                out += '\\';
+                out += eol;
+                out += "  ";
                 count = 2;
             }
         }

@@ -12,7 +12,7 @@ public:
     std::string Write();
 
     // One value line (with its continuation lines, without the final newline) as Wine writes it.
-    static std::string FormatValue(const RegistryValue& value);
+    static std::string FormatValue(const RegistryValue& value, std::string_view eol = "\n");
 
 private:
     void WriteKey(const RegistryKey& key);
@@ -22,4 +22,6 @@ private:
 
     const RegistryFile& m_file;
     std::string m_out;
+    // The line end of what this writer makes: that of the file's first line.
+    std::string_view m_eol = "\n";
 };
