@@ -1,4 +1,6 @@
 #include "platform/Registry.h"
+#include "platform/RegistrySaver.h"
+#include "platform/RegistryText.h"
 #include "support/RegistryFixtures.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
@@ -180,6 +182,48 @@ TEST_F(RegistryApiTest, SetsTheDefaultValueInMemoryAndFlushWritesIt) {
     RegResetMachine();
     read = Open("Software\\Halcyon Devices\\LWB_C:|LWB|\\ZPX1\\Build Tools");
     EXPECT_EQ(QueryText(read, ""), std::string("Software\\Halcyon Devices\\CGT_D:|") + '\0');
+    RegCloseKey(read);
+}
+
+TEST_F(RegistryApiTest, AFlushKeepsWhatAnotherProcessSavedMeanwhile) {
+    UseFixture("wine-like.reg");
+    HKEY key = Open("Software\\Halcyon Devices\\LWB_C:|LWB|", KEY_SET_VALUE);
+    ASSERT_EQ(RegSetValueA(key, nullptr, REG_SZ, "ours", 0), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    const std::string theirs("t\0h\0e\0i\0r\0s\0\0\0", 14);
+    ASSERT_FALSE(RegistrySaver(m_path)
+                     .Save({{u"Software\\Halcyon Devices", u"", REG_SZ, theirs}})
+                     .IsError());
+    std::string why;
+    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS) << why;
+
+    RegResetMachine();
+    HKEY maker = Open("Software\\Halcyon Devices");
+    HKEY install = Open("Software\\Halcyon Devices\\LWB_C:|LWB|");
+    EXPECT_EQ(QueryText(maker, ""), std::string("theirs") + '\0');
+    EXPECT_EQ(QueryText(install, ""), std::string("ours") + '\0');
+    RegCloseKey(maker);
+    RegCloseKey(install);
+}
+
+TEST_F(RegistryApiTest, AFailedFlushKeepsTheChangesForTheNextOne) {
+    UseFixture("wine-like.reg");
+    HKEY key = Open("Software\\Halcyon Devices", KEY_SET_VALUE);
+    ASSERT_EQ(RegSetValueA(key, nullptr, REG_SZ, "kept", 0), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string good = ReadFileText(m_path);
+    WriteFileText(m_path, "not a registry file\n");
+    std::string why;
+    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_BADDB);
+    EXPECT_NE(why.find(m_path + ": not a registry file"), std::string::npos) << why;
+    EXPECT_EQ(ReadFileText(m_path), "not a registry file\n");
+
+    WriteFileText(m_path, good);
+    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS) << why;
+    RegResetMachine();
+    HKEY read = Open("Software\\Halcyon Devices");
+    EXPECT_EQ(QueryText(read, nullptr), std::string("kept") + '\0');
     RegCloseKey(read);
 }
 
