@@ -1,4 +1,5 @@
 #include "platform/CMemorySource.h"
+#include "platform/CPrefixCachedSource.h"
 #include "platform/VersionInfo.h"
 
 #include <cstdio>
@@ -36,7 +37,7 @@ void QueryEverything(const std::vector<BYTE>& block) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CMemorySource source(data, size);
-    VersionResource resource = ReadVersionResource(source);
+    VersionResource resource = ReadVersionResource(CPrefixCachedSource(source));
     if (resource.error == VersionReadError::UnknownFormat)
         resource = VersionBlockFromResourceData(std::vector<BYTE>(data, data + size));
     if (resource.error == VersionReadError::None)

@@ -1,6 +1,7 @@
 #include "platform/VersionResource.h"
 
 #include "platform/ByteView.h"
+#include "platform/CPrefixCachedSource.h"
 #include "platform/CReadOnlyFile.h"
 #include "platform/ElfVersionResource.h"
 #include "platform/PeVersionResource.h"
@@ -17,7 +18,7 @@ VersionResource ReadVersionResource(const std::string& path) {
     CReadOnlyFile file;
     if (const int error = file.Open(path))
         return VersionResource::Failure(VersionReadError::CannotOpen, std::strerror(error));
-    return ReadVersionResource(file);
+    return ReadVersionResource(CPrefixCachedSource(file));
 }
 
 VersionResource ReadVersionResource(const IByteSource& source) {

@@ -48,6 +48,13 @@ TEST(VersionInfoTest, ReadsTheRootTranslationsAndStrings) {
     }
 }
 
+TEST(VersionInfoTest, TheTranslationTableKeepsEveryPair) {
+    // pefile shows only the last pair of such a table.
+    std::vector<BYTE> buffer = VersionBuffer(Fixture("VersionTwoTranslations", ""));
+    EXPECT_EQ(QueryBinary(buffer, "\\VarFileInfo\\Translation"),
+              (std::vector<BYTE>{0x09, 0x04, 0xB0, 0x04, 0x07, 0x04, 0xB0, 0x04}));
+}
+
 TEST(VersionInfoTest, FindsValuesWhateverTheOrderAndCaseInTheFile) {
     for (const char* bits : kBits) {
         std::vector<BYTE> buffer = VersionBuffer(Fixture("VersionVarFirst", bits));

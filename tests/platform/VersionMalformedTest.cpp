@@ -24,6 +24,21 @@ TEST(VersionMalformedTest, TheGeneratedImageIsReadInBothFormats) {
     }
 }
 
+// The data starts inside its section but runs past the section's raw data, on in the file: a
+// data file's loader reads it from the file (pefile cuts it at the section's end instead).
+TEST(VersionMalformedTest, ResourceDataRunningPastItsSectionIsReadFromTheFile) {
+    PeImage image = BuildPe(StandardBlock());
+    const std::uint32_t toBlock = static_cast<std::uint32_t>(image.block - image.resources) + 8;
+    PutDword(image.bytes, image.section + 8, toBlock);  // VirtualSize
+    PutDword(image.bytes, image.section + 16, toBlock); // SizeOfRawData
+    const VersionResource resource = Read(image.bytes);
+    ASSERT_EQ(resource.error, VersionReadError::None) << resource.cause;
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    EXPECT_EQ(QueryText(buffer, "\\StringFileInfo\\040904B0\\ProductVersion"),
+              "ProductVersion value");
+    EXPECT_TRUE(QueryBinary(buffer, "\\VarFileInfo\\Translation"));
+}
+
 // Each case breaks one thing of a sound image; the reader must say Malformed (or find no
 // version), never crash, hang or read outside the bytes.
 TEST(VersionMalformedTest, BrokenImagesAreRefused) {
