@@ -1,6 +1,7 @@
 #include "engine/LongOptions.h"
 
 #include "engine/CModeRunner.h"
+#include "views/VersionReport.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ int PrintVersion(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
 constexpr LongOption kLongOptions[] = {
     {"--help", "", "show this help and exit", PrintHelp},
     {"--version", "", "show the program's version and exit", PrintVersion},
+    {"--version-info", "FILE... [--json]", "show the version information of modules",
+     RunVersionInfo},
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {

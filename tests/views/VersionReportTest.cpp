@@ -1,5 +1,8 @@
 #include "views/VersionReport.h"
 
+#include "engine/LongOptions.h"
+
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,6 +43,8 @@ TEST(VersionReportTest, JsonListsEveryFileWithItsTranslations) {
     EXPECT_EQ(report[0]["translations"]["040904B0"]["LegalCopyright"], "Copyright 2001");
 
     EXPECT_EQ(report[1]["open"], false);
+    // Both pairs of the translation table (pefile shows only the last).
+    EXPECT_EQ(report[1]["translations"]["040904B0"].size(), 8u);
     EXPECT_EQ(report[1]["translations"]["040704B0"].size(), 7u);
     EXPECT_FALSE(report[1]["translations"]["040704B0"].contains("ProductVersion"));
     EXPECT_EQ(report[1]["translations"]["040704B0"]["FileVersion"], "1.2.3.4 (de)");
@@ -84,6 +89,27 @@ TEST(VersionReportTest, TextShowsTheSameFacts) {
         "    ProductVersion: 5.6.7.8\n" +
         kFixtures + "/VersionNone.dll\n  no version information: no version resource\n";
     EXPECT_EQ(run.out, expected);
+}
+
+std::string ReadAll(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    return text;
+}
+
+TEST(VersionReportTest, IsTheProgramsVersionInfoOption) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    const std::string file = kFixtures + "/VersionAll.dll";
+    const char* argv[] = {"toolshed", "--version-info", file.c_str(), "--json"};
+    EXPECT_EQ(RunLongOption(4, argv, out, err), 0);
+    EXPECT_EQ(nlohmann::json::parse(ReadAll(out))[0]["fileVersion"], "1.2.3.4");
+    EXPECT_EQ(ReadAll(err), "");
+    std::fclose(out);
+    std::fclose(err);
 }
 
 } // namespace
