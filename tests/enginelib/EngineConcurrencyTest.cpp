@@ -2,28 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using ::testing::ElementsAre;
 
 namespace {
 
-// Runs the driver (one engine call in a process of its own) and returns its exit status.
 int RunDriver(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), TOOLSHED_ENGINE_DRIVER);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProcess(arguments);
 }
 
 TEST(EngineConcurrencyTest, InstallerRunDuringPendingChangesLosesNothing) {

@@ -12,15 +12,34 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 #ifndef TOOLSHED_ENGINE_FILE
 #error "TOOLSHED_ENGINE_FILE names the engine library to test"
 #endif
+
+// Runs a program with this process's environment and returns its exit status (-1 when it could
+// not be started or did not exit).
+inline int RunProcess(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // One load of the engine: dlopen, the twenty entry points, dlclose when freed.
 class CEngineLibrary {
