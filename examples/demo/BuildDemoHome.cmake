@@ -25,6 +25,8 @@ configure_file(${DEMO_REGISTRY} ${DEMO_HOME}/system.reg @ONLY)
 set(ENV{TOOLSHED_HOME} ${DEMO_HOME})
 set(ENV{TOOLSHED_REGISTRY} ${DEMO_HOME}/system.reg)
 set(ENV{TOOLSHED_ENGINE} ${DEMO_ENGINE})
+# The program's installer modes need no display.
+set(ENV{QT_QPA_PLATFORM} offscreen)
 
 function(demo_install)
     if(DEMO_INSTALLER_STYLE STREQUAL "program")
