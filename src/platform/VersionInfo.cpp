@@ -4,6 +4,7 @@
 #include "platform/RegistryText.h"
 #include "platform/Utf8.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -96,22 +97,41 @@ std::optional<VersionNode> FindChild(const CByteView& block, const VersionNode& 
     return std::nullopt;
 }
 
-// The components of a sub-block path, without empty ones: "\A\\B" is A, B.
-std::vector<std::u16string> SplitQuery(std::string_view subBlock) {
-    std::vector<std::u16string> parts;
-    while (!subBlock.empty()) {
-        const std::size_t slash = subBlock.find('\\');
-        if (slash != 0)
-            parts.push_back(Utf8ToUtf16(subBlock.substr(0, slash)));
-        if (slash == std::string_view::npos)
-            break;
-        subBlock.remove_prefix(slash + 1);
-    }
-    return parts;
+// A sub-block path in UTF-16; ASCII, the usual case, is widened without a conversion.
+std::u16string WidenQuery(std::string_view subBlock) {
+    for (const char c : subBlock)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return Utf8ToUtf16(subBlock);
+    return std::u16string(subBlock.begin(), subBlock.end());
 }
 
-bool IsStringFileInfo(const std::u16string& part) {
-    static const std::u16string kName = u"STRINGFILEINFO";
+// The components of a sub-block path, without empty ones: "\A\\B" is A, B. Views into query.
+struct QueryParts {
+    std::array<std::u16string_view, kMaxQueryDepth> parts;
+    std::size_t count = 0;
+    bool tooDeep = false;
+};
+
+QueryParts SplitQuery(std::u16string_view query) {
+    QueryParts result;
+    while (!query.empty()) {
+        const std::size_t slash = query.find(u'\\');
+        if (slash != 0) {
+            if (result.count == kMaxQueryDepth) {
+                result.tooDeep = true;
+                break;
+            }
+            result.parts[result.count++] = query.substr(0, slash);
+        }
+        if (slash == std::u16string_view::npos)
+            break;
+        query.remove_prefix(slash + 1);
+    }
+    return result;
+}
+
+bool IsStringFileInfo(std::u16string_view part) {
+    constexpr std::u16string_view kName = u"STRINGFILEINFO";
     if (part.size() != kName.size())
         return false;
     for (std::size_t i = 0; i < part.size(); ++i)
@@ -163,20 +183,21 @@ BOOL VerQueryValueA(void* pBlock, const char* lpSubBlock, void** lplpBuffer, uns
     const std::size_t blockSize = header[1];
     const CByteView block(buffer + kBufferHeader, blockSize);
 
-    const std::vector<std::u16string> parts = SplitQuery(lpSubBlock);
-    if (parts.size() > kMaxQueryDepth)
+    const std::u16string query = WidenQuery(lpSubBlock);
+    const QueryParts split = SplitQuery(query);
+    if (split.tooDeep)
         return FALSE;
     std::optional<VersionNode> node = NodeAt(block, 0, blockSize);
-    for (std::size_t i = 0; node && i < parts.size(); ++i)
-        node = FindChild(block, *node, parts[i]);
+    for (std::size_t i = 0; node && i < split.count; ++i)
+        node = FindChild(block, *node, split.parts[i]);
     if (!node)
         return FALSE;
 
     const std::size_t room = node->end - node->valueOffset;
     const bool text =
-        node->wType == kTextType || (!parts.empty() && IsStringFileInfo(parts.front()));
+        node->wType == kTextType || (split.count > 0 && IsStringFileInfo(split.parts[0]));
     if (!text) {
-        if (ValueBytes(*node) > room || (parts.empty() && node->wValueLength == 0))
+        if (ValueBytes(*node) > room || (split.count == 0 && node->wValueLength == 0))
             return FALSE;
         *lplpBuffer = buffer + kBufferHeader + node->valueOffset;
         *puLen = node->wValueLength;
