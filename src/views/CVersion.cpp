@@ -26,10 +26,8 @@ BOOL CVersion::Open(const std::string& path) {
 
     if (!VerQueryValueA(buffer.data(), "\\VarFileInfo\\Translation", &value, &length))
         return FALSE;
-    // Copied first: reading the string tables writes into the buffer.
-    std::vector<BYTE> translations(static_cast<BYTE*>(value),
-                                   static_cast<BYTE*>(value) + length / 4 * 4);
-    for (std::size_t i = 0; i < translations.size(); i += 4) {
+    const BYTE* translations = static_cast<const BYTE*>(value);
+    for (std::size_t i = 0; i + 4 <= length; i += 4) {
         const DWORD language = translations[i] | (translations[i + 1] << 8);
         const DWORD codePage = translations[i + 2] | (translations[i + 3] << 8);
         const DWORD key = (language << 16) | codePage;
