@@ -78,6 +78,7 @@ void BM_ReadBytes(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(ReadBytes(File().path));
     state.SetBytesProcessed(state.iterations() * File().size);
+    state.counters["file_MB"] = static_cast<double>(File().size) / 1e6;
 }
 
 void BM_ReadLines(benchmark::State& state) {

@@ -56,12 +56,7 @@ bool IsText(DWORD type) {
 std::string AnsiData(const RegistryValue& value) {
     if (!IsText(value.m_dwType))
         return value.m_data;
-    std::u16string units(value.m_data.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] =
-            static_cast<char16_t>(static_cast<unsigned char>(value.m_data[2 * i]) |
-                                  (static_cast<unsigned char>(value.m_data[2 * i + 1]) << 8));
-    return Utf16ToUtf8(units);
+    return Utf16ToUtf8(Utf16LeUnits(value.m_data));
 }
 
 // Copies a value's data into the caller's buffer as Win32 does: sizes in bytes, ERROR_MORE_DATA
@@ -88,13 +83,7 @@ LONG CopyData(const RegistryValue& value, DWORD* type, BYTE* data, DWORD* dataSi
 std::string TextBytes(const char* text) {
     std::u16string units = Utf8ToUtf16(text);
     units += u'\0';
-    std::string bytes;
-    bytes.reserve(units.size() * 2);
-    for (const char16_t c : units) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
+    return Utf16LeBytes(units);
 }
 
 } // namespace

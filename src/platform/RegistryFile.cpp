@@ -19,6 +19,26 @@ RegistryError FileError(const std::string& path, const std::string& cause, LONG 
     return {path, 0, cause, code};
 }
 
+// Reads to the end of the file, whose size was `expected` a moment ago; it may have changed.
+bool ReadAll(int fd, std::size_t expected, std::string& text) {
+    text.resize(expected + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+    return true;
+}
+
 } // namespace
 
 RegistryLoad RegistryFile::Load(const std::string& path) {
@@ -42,21 +62,8 @@ RegistryLoad RegistryFile::Load(const std::string& path) {
         error = FileError(path, "is a directory, not a registry file", ERROR_REGISTRY_IO_FAILED);
     } else if (!S_ISREG(st.st_mode)) {
         error = FileError(path, "is not a regular file", ERROR_REGISTRY_IO_FAILED);
-    } else {
-        text.reserve(static_cast<std::size_t>(st.st_size));
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = FileError(path, std::strerror(errno), ERROR_REGISTRY_IO_FAILED);
-                break;
-            }
-            if (n == 0)
-                break;
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
+    } else if (!ReadAll(fd, static_cast<std::size_t>(st.st_size), text)) {
+        error = FileError(path, std::strerror(errno), ERROR_REGISTRY_IO_FAILED);
     }
     close(fd);
     if (error.IsError())

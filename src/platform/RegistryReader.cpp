@@ -56,16 +56,6 @@ std::uint64_t ParseUnsignedHex(std::string_view s, std::size_t& used) {
     return negative ? 0 - value : value;
 }
 
-std::string Utf16Bytes(const std::u16string& text) {
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
 struct DataTag {
     std::string_view tag;
     DWORD type;
@@ -151,7 +141,8 @@ void RegistryReader::EndSection() {
 
 void RegistryReader::ReadSection(std::string_view content) {
     EndSection();
-    std::u16string path;
+    std::u16string& path = m_scratch;
+    path.clear();
     const char* cause = nullptr;
     const std::size_t used = ParseEscaped(content.substr(1), ']', path);
     if (used == std::string_view::npos)
@@ -159,7 +150,8 @@ void RegistryReader::ReadSection(std::string_view content) {
     else if (!path.empty() && path.front() == u'\\')
         cause = "Malformed key: the path begins with a backslash";
 
-    std::vector<std::u16string_view> names;
+    std::vector<std::u16string_view>& names = m_names;
+    names.clear();
     for (std::size_t i = 0; !cause && i < path.size();) {
         const std::size_t end = std::min(path.find(u'\\', i), path.size());
         names.push_back(std::u16string_view(path).substr(i, end - i));
@@ -174,9 +166,18 @@ void RegistryReader::ReadSection(std::string_view content) {
         Keep(m_line);
         return;
     }
-    RegistryKey* key = &m_file.m_root;
-    for (std::u16string_view name : names)
-        key = key->LoadChild(name);
+    std::size_t shared = 0;
+    while (shared < names.size() && shared < m_lastNames.size() &&
+           names[shared] == m_lastNames[shared])
+        ++shared;
+    m_lastNames.resize(shared);
+    m_lastKeys.resize(shared);
+    RegistryKey* key = shared ? m_lastKeys.back() : &m_file.m_root;
+    for (std::size_t i = shared; i < names.size(); ++i) {
+        key = key->LoadChild(names[i]);
+        m_lastNames.emplace_back(names[i]);
+        m_lastKeys.push_back(key);
+    }
     if (key->m_header.empty()) {
         key->m_header = m_line;
         key->m_headerRest = m_line.substr(content.data() - m_line.data() + 1 + used);
@@ -246,11 +247,11 @@ bool RegistryReader::ParseValue(std::string_view content, RegistryValue& value,
     value.m_dwType = tag->type;
     switch (tag->parse) {
     case DataTag::kString: {
-        std::u16string text;
-        if (ParseEscaped(rest, '"', text) == std::string_view::npos)
+        m_scratch.clear();
+        if (ParseEscaped(rest, '"', m_scratch) == std::string_view::npos)
             return false;
-        text += u'\0';
-        value.m_data = Utf16Bytes(text);
+        m_scratch += u'\0';
+        value.m_data = Utf16LeBytes(m_scratch);
         return true;
     }
     case DataTag::kDword: {

@@ -43,4 +43,10 @@ private:
     bool m_bSectionHasValue = false;
     bool m_bContinuedPastEnd = false;
     std::vector<std::string_view> m_pending; // kept lines waiting for the next value
+    // The path of the last key line, and its keys: consecutive sections share most of it.
+    std::vector<std::u16string> m_lastNames;
+    std::vector<RegistryKey*> m_lastKeys;
+    // Reused by each line, to spare an allocation per line.
+    std::u16string m_scratch;
+    std::vector<std::u16string_view> m_names;
 };

@@ -135,15 +135,15 @@ RegistryError RegistrySaver::WriteReplacement(const std::string& path, int folde
     bool ok = WriteAll(fd, text);
     if (ok && existed) {
         ok = fchmod(fd, old.st_mode & 07777) == 0;
+        // Only root can give the file back to its owner, and only root needs to.
         if (ok && (old.st_uid != geteuid() || old.st_gid != getegid()))
-            (void)!fchown(fd, old.st_uid, old.st_gid); // only root may, and only root needs to
+            (void)!fchown(fd, old.st_uid, old.st_gid);
     }
     ok = ok && fsync(fd) == 0;
-    const int savedErrno = errno;
-    ok = close(fd) == 0 && ok;
-    if (!ok) {
-        errno = savedErrno ? savedErrno : errno;
-        RegistryError error = IoError(m_strPath, "cannot write " + temporary);
+    RegistryError error = ok ? RegistryError{} : IoError(m_strPath, "cannot write " + temporary);
+    if (close(fd) != 0 && ok)
+        error = IoError(m_strPath, "cannot write " + temporary);
+    if (error.IsError()) {
         unlinkat(folderFd, temporary.c_str(), 0);
         return error;
     }

@@ -68,6 +68,19 @@ void ParseUtf8Char(std::string_view src, std::size_t& i, unsigned char lead, std
 std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out) {
     std::size_t i = 0;
     while (i < src.size() && src[i] != endChar) {
+        // Plain ASCII runs are most of a registry file.
+        std::size_t run = i;
+        while (run < src.size() && src[run] != endChar && src[run] != '\\' &&
+               static_cast<unsigned char>(src[run]) < 0x80)
+            ++run;
+        if (run > i) {
+            const std::size_t old = out.size();
+            out.resize(old + (run - i));
+            for (std::size_t k = i; k < run; ++k)
+                out[old + k - i] = static_cast<char16_t>(src[k]);
+            i = run;
+            continue;
+        }
         if (src[i] == '\\') {
             ++i;
             if (i >= src.size())
@@ -155,12 +168,25 @@ std::u16string Utf8ToUtf16(std::string_view text) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
+    const std::string bytes = Utf16LeBytes(text);
+    return Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), text.size());
+}
+
+std::string Utf16LeBytes(std::u16string_view text) {
     std::string bytes(text.size() * 2, '\0');
     for (std::size_t i = 0; i < text.size(); ++i) {
         bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
         bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
     }
-    return Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), text.size());
+    return bytes;
+}
+
+std::u16string Utf16LeUnits(std::string_view bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return units;
 }
 
 char16_t FoldUnit(char16_t c) {

@@ -21,6 +21,10 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// Text as the registry stores it: UTF-16LE bytes, and back (an odd last byte is dropped).
+std::string Utf16LeBytes(std::u16string_view text);
+std::u16string Utf16LeUnits(std::string_view bytes);
+
 // The lower-case form of one UTF-16 unit, as registry names fold (ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic).
 char16_t FoldUnit(char16_t unit);

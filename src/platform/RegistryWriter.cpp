@@ -22,14 +22,6 @@ bool IsTerminatedText(const RegistryValue& value) {
     return d.size() >= 2 && d.size() % 2 == 0 && d[d.size() - 2] == '\0' && d.back() == '\0';
 }
 
-std::u16string Units(std::string_view bytes) {
-    std::u16string units(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < units.size(); ++i)
-        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return units;
-}
-
 } // namespace
 
 std::string RegistryWriter::Write() {
@@ -136,7 +128,7 @@ std::string RegistryWriter::FormatValue(const RegistryValue& value, std::string_
         }
         out += '"';
         const std::string_view data = value.m_data;
-        AppendEscaped(out, Units(data.substr(0, data.size() - 2)), "\"\"");
+        AppendEscaped(out, Utf16LeUnits(data.substr(0, data.size() - 2)), "\"\"");
         out += '"';
         return out;
     }

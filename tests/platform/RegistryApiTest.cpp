@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -164,6 +165,39 @@ TEST_F(RegistryApiTest, EnumeratesValuesInOrderWithTheDefaultFirst) {
     RegCloseKey(key);
 }
 
+TEST_F(RegistryApiTest, EnumeratedNamesAndDataThatDoNotFitReportTheirSize) {
+    UseFile("WINE REGISTRY Version 2\n[K] 1\n\"LongName\"=\"data\"\n");
+    HKEY key = Open("K");
+    const struct {
+        DWORD nameSize;
+        DWORD dataSize;
+        LONG expected;
+        DWORD nameSizeAfter;
+        DWORD dataSizeAfter;
+        const char* name;
+    } cases[] = {
+        {9, 5, ERROR_SUCCESS, 8, 5, "LongName"},
+        {8, 5, ERROR_MORE_DATA, 8, 5, "LongNam"},
+        {9, 4, ERROR_MORE_DATA, 9, 5, ""},
+    };
+    for (const auto& c : cases) {
+        char name[16] = "";
+        BYTE data[16];
+        DWORD nameSize = c.nameSize;
+        DWORD dataSize = c.dataSize;
+        EXPECT_EQ(RegEnumValueA(key, 0, name, &nameSize, nullptr, nullptr, data, &dataSize),
+                  c.expected);
+        EXPECT_EQ(nameSize, c.nameSizeAfter);
+        EXPECT_EQ(dataSize, c.dataSizeAfter);
+        EXPECT_STREQ(name, c.name);
+    }
+    char name[16];
+    DWORD nameSize = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key, 1, name, &nameSize, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryApiTest, SetsTheDefaultValueInMemoryAndFlushWritesIt) {
     UseFixture("wine-like.reg");
     const std::string before = ReadFileText(m_path);
@@ -290,6 +324,16 @@ TEST_F(RegistryApiTest, AnUnreadableFileFailsTheOpenAndTheFlushSaysWhy) {
         EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), c.expected);
         EXPECT_EQ(why, RegMachineLoadError());
     }
+}
+
+TEST_F(RegistryApiTest, AnUnreadableFileIsAnErrorWithTheReason) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    UseFixture("wine-like.reg");
+    ASSERT_EQ(chmod(m_path.c_str(), 0), 0);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegMachineLoadError(), m_path + ": Permission denied");
 }
 
 } // namespace

@@ -15,15 +15,6 @@ std::unique_ptr<RegistryFile> ParseOrFail(const std::string& text) {
     return std::move(load.file);
 }
 
-std::string Utf16Le(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
-
 TEST(RegistryFileTest, AWineFileIsWrittenBackByteForByte) {
     const std::string text = ReadFileText(RegistryFixture("wine-like.reg"));
     auto file = ParseOrFail(text);
@@ -41,7 +32,8 @@ TEST(RegistryFileTest, SettingADefaultValueRewritesOnlyThatKeysSection) {
     ASSERT_TRUE(key);
     // 2023-11-14 22:13:20 UTC
     const std::uint64_t when = 116444736000000000ULL + 1700000000ULL * 10000000ULL;
-    EXPECT_TRUE(key->SetValue(u"", REG_SZ, Utf16Le(std::u16string_view(u"CGT_\u00e9\0", 6)), when));
+    EXPECT_TRUE(
+        key->SetValue(u"", REG_SZ, Utf16LeBytes(std::u16string_view(u"CGT_\u00e9\0", 6)), when));
 
     const std::string oldSection =
         "[Software\\\\Halcyon Devices\\\\LWB_C:|LWB|\\\\ZPX1\\\\Build Tools] "

@@ -20,11 +20,7 @@ std::string Data(const RegistryValue& value) {
     if (value.m_dwType != REG_SZ && value.m_dwType != REG_EXPAND_SZ &&
         value.m_dwType != REG_MULTI_SZ)
         return value.m_data;
-    std::u16string units;
-    for (std::size_t i = 0; i + 1 < value.m_data.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(value.m_data[i]) |
-                                       (static_cast<unsigned char>(value.m_data[i + 1]) << 8));
-    return Utf16ToUtf8(units);
+    return Utf16ToUtf8(Utf16LeUnits(value.m_data));
 }
 
 std::string Z(const char* text, std::size_t size) {

@@ -37,12 +37,7 @@ bool ParseStage(const char* text, RegistrySaveStage& stage) {
 std::string TextData(const std::string& text) {
     std::u16string units = Utf8ToUtf16(text);
     units += u'\0';
-    std::string bytes;
-    for (const char16_t c : units) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
+    return Utf16LeBytes(units);
 }
 
 } // namespace

@@ -26,12 +26,7 @@ constexpr const char* kOldValue = "SOFTWARE\\Halcyon Devices\\CGT_C:|TOOLS|GEN|"
 std::string TextData(const std::string& text) {
     std::u16string units = Utf8ToUtf16(text);
     units += u'\0';
-    std::string bytes;
-    for (const char16_t c : units) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
+    return Utf16LeBytes(units);
 }
 
 RegistryChange DefaultValue(const std::string& key, const std::string& text) {
@@ -47,10 +42,9 @@ std::string DefaultValueIn(const std::string& path, const std::string& key) {
     const RegistryValue* value = k ? k->FindValue(u"") : nullptr;
     if (!value)
         return "<missing>";
-    std::u16string units;
-    for (std::size_t i = 0; i + 3 < value->m_data.size(); i += 2)
-        units += static_cast<char16_t>(static_cast<unsigned char>(value->m_data[i]) |
-                                       (static_cast<unsigned char>(value->m_data[i + 1]) << 8));
+    std::u16string units = Utf16LeUnits(value->m_data);
+    if (!units.empty() && units.back() == u'\0')
+        units.pop_back();
     return Utf16ToUtf8(units);
 }
 
