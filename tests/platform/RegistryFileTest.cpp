@@ -2,6 +2,7 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryText.h"
+#include "platform/RegistryWriter.h"
 #include "support/RegistryFixtures.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,44 @@ TEST(RegistryFileTest, SettingADefaultValueRewritesOnlyThatKeysSection) {
     ASSERT_NE(expected.find(oldSection), std::string::npos);
     expected.replace(expected.find(oldSection), oldSection.size(), newSection);
     EXPECT_EQ(file->Serialize(), expected);
+}
+
+// A generated file in the shape of a Wine prefix's system.reg: every type, wrapped hex, escapes,
+// key options; values in the form Wine writes them.
+TEST(RegistryFileTest, ASizeableSystemFileRoundTripsAndItsValuesFormatAsWineWritesThem) {
+    const std::string text = ReadFileText(RegistryFixture("system-sizeable.reg"));
+    auto file = ParseOrFail(text);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->Warnings().empty());
+    EXPECT_EQ(file->Serialize(), text);
+
+    std::size_t values = 0;
+    std::vector<const RegistryKey*> pending{&file->Root()};
+    while (!pending.empty()) {
+        const RegistryKey* key = pending.back();
+        pending.pop_back();
+        for (const RegistryValue& value : key->Values()) {
+            EXPECT_EQ(RegistryWriter::FormatValue(value), value.m_source);
+            ++values;
+        }
+        for (const auto& child : key->Children())
+            pending.push_back(child.get());
+    }
+    EXPECT_GT(values, 900u);
+
+    RegistryKey* key = file->Root().FindPath(u"system\\currentcontrolset\\services\\svc07");
+    ASSERT_TRUE(key);
+    EXPECT_TRUE(key->SetValue(u"", REG_SZ, Utf16LeBytes(std::u16string_view(u"x\0", 2)),
+                              116444736000000000ULL));
+    const std::string changed = file->Serialize();
+    const std::size_t section = text.find("[System\\\\CurrentControlSet\\\\Services\\\\Svc07]");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t timeLine = text.find('\n', section) + 1;
+    const std::size_t firstValue = text.find('\n', timeLine) + 1;
+    EXPECT_EQ(changed.substr(0, section), text.substr(0, section));
+    EXPECT_EQ(changed.substr(section), "[System\\\\CurrentControlSet\\\\Services\\\\Svc07] 0\n"
+                                       "#time=19db1ded53e8000\n@=\"x\"\n" +
+                                           text.substr(firstValue));
 }
 
 } // namespace
