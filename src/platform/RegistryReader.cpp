@@ -18,10 +18,6 @@ bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 std::string_view SkipSpaces(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && IsSpace(s[i]))
@@ -38,12 +34,12 @@ std::uint64_t ParseUnsignedHex(std::string_view s, std::size_t& used) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
-    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] | 0x20) == 'x' && IsHexDigit(s[i + 2]))
+    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] | 0x20) == 'x' && IsAsciiHexDigit(s[i + 2]))
         i += 2;
     const std::size_t first = i;
     std::uint64_t value = 0;
     bool overflow = false;
-    for (; i < s.size() && IsHexDigit(s[i]); ++i) {
+    for (; i < s.size() && IsAsciiHexDigit(s[i]); ++i) {
         const unsigned digit = s[i] <= '9' ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10;
         overflow = overflow || value > (UINT64_MAX >> 4);
         value = value * 16 + digit;
@@ -276,7 +272,7 @@ bool RegistryReader::ParseValue(std::string_view content, RegistryValue& value,
 
 bool RegistryReader::ParseHexData(std::string_view rest, std::string& data) {
     for (;;) {
-        while (!rest.empty() && IsHexDigit(rest.front())) {
+        while (!rest.empty() && IsAsciiHexDigit(rest.front())) {
             std::size_t used = 0;
             const std::uint64_t byte = ParseUnsignedHex(rest, used);
             if (used == 0 || byte > 0xFF)

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 unsigned HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -65,6 +61,10 @@ void ParseUtf8Char(std::string_view src, std::size_t& i, unsigned char lead, std
 
 } // namespace
 
+bool IsAsciiHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out) {
     std::size_t i = 0;
     while (i < src.size() && src[i] != endChar) {
@@ -95,12 +95,13 @@ std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out
             }
             if (c == 'x') {
                 ++i;
-                if (i >= src.size() || !IsHexDigit(src[i])) {
+                if (i >= src.size() || !IsAsciiHexDigit(src[i])) {
                     out += u'x';
                     continue;
                 }
                 unsigned value = 0;
-                for (int digits = 0; digits < 4 && i < src.size() && IsHexDigit(src[i]); ++digits)
+                for (int digits = 0; digits < 4 && i < src.size() && IsAsciiHexDigit(src[i]);
+                     ++digits)
                     value = value * 16 + HexValue(src[i++]);
                 out += static_cast<char16_t>(value);
                 continue;
@@ -131,7 +132,7 @@ void AppendEscaped(std::string& out, std::u16string_view str, const char escape[
         const bool more = i + 1 < str.size();
         if (c > 127) {
             const char16_t next = more ? str[i + 1] : 0;
-            const bool nextIsHex = more && next < 128 && IsHexDigit(static_cast<char>(next));
+            const bool nextIsHex = more && next < 128 && IsAsciiHexDigit(static_cast<char>(next));
             std::snprintf(buffer, sizeof buffer, nextIsHex ? "\\x%04x" : "\\x%x", unsigned(c));
             out += buffer;
         } else if (c < 32) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+bool IsAsciiHexDigit(char c);
+
 // Reads an escaped string from src up to `endChar`, as Wine's reader does: C escapes, \x with up
 // to four hex digits, octal with up to three digits, any other "\c" as c, raw UTF-8 (an invalid
 // byte is dropped). Appends the units to out and returns how many bytes of src were used,

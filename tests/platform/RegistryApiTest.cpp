@@ -286,6 +286,17 @@ TEST_F(RegistryApiTest, HandlesAreCheckedAndGoStaleOnReset) {
     EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
 }
 
+TEST_F(RegistryApiTest, UnreadableLinesAreReportedAndTheRestIsRead) {
+    UseFixture("malformed.reg");
+    HKEY key = Open("Good");
+    EXPECT_EQ(QueryText(key, "f"), std::string("fine") + '\0');
+    RegCloseKey(key);
+    const std::vector<std::string> warnings = RegMachineWarnings();
+    ASSERT_EQ(warnings.size(), 13u);
+    EXPECT_EQ(warnings[1], m_path + ":5: Malformed value '\"a\"=bogus'");
+    EXPECT_EQ(RegMachineLoadError(), "");
+}
+
 TEST_F(RegistryApiTest, AMissingFileIsAnEmptyRegistry) {
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key),
