@@ -16,7 +16,7 @@ extern char** environ;
 
 namespace {
 
-constexpr auto kOpenerWait = std::chrono::seconds(5);
+constexpr auto kOpenerWait = std::chrono::seconds(2);
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&

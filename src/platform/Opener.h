@@ -16,7 +16,7 @@ struct OpenResult {
 // Whether the URL has a scheme the opener accepts and no blank or control character.
 bool IsOpenableUrl(std::string_view url);
 
-// Starts the opener and waits a few seconds for it: a non-zero exit is a failure; an opener
+// Starts the opener and waits up to two seconds for it: a non-zero exit is a failure; an opener
 // still running then counts as started and is reaped by a later call.
 OpenResult OpenUrl(const std::string& url);
 
