@@ -50,6 +50,12 @@ public:
     PFN_bInstallLWB bInstallLWB = nullptr;
     PFN_iDetectNewPlugIns iDetectNewPlugIns = nullptr;
 
+    // A free and a load; the next call reads the catalog and the registrations again.
+    void Reload() {
+        dlclose(m_library);
+        Load();
+    }
+
 private:
     void WriteRegistrations() {
         std::filesystem::create_directories(m_dir / "plugins");
@@ -82,11 +88,6 @@ private:
         iDetectNewPlugIns =
             reinterpret_cast<PFN_iDetectNewPlugIns>(dlsym(m_library, "iDetectNewPlugIns"));
     }
-    void Reload() {
-        dlclose(m_library);
-        Load();
-    }
-
     std::filesystem::path m_dir;
     void* m_library = nullptr;
 };
@@ -117,6 +118,17 @@ void BM_TreeBuilderCatalogReads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kInstallations * kPlugins);
 }
 BENCHMARK(BM_TreeBuilderCatalogReads)->Unit(benchmark::kMillisecond);
+
+// What every start and Refresh costs: a fresh engine reading 50 installations, 5,000 plug-ins
+// with their links, and 5,000 registrations of the registry file.
+void BM_LoadCatalog(benchmark::State& state) {
+    CBenchMachine& machine = Machine();
+    for (auto _ : state) {
+        machine.Reload();
+        benchmark::DoNotOptimize(machine.iGetCatalogCount(kCatalogPlugins));
+    }
+}
+BENCHMARK(BM_LoadCatalog)->Unit(benchmark::kMillisecond);
 
 void BM_PlainVectorCopies(benchmark::State& state) {
     CBenchMachine& machine = Machine();
