@@ -1,14 +1,11 @@
 #include "platform/VersionInfo.h"
 
+#include "support/TempFolder.h"
 #include "support/VersionQuery.h"
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -113,12 +110,10 @@ TEST(VersionInfoTest, TakesTheLanguageTheLoaderTakesForUsEnglish) {
 }
 
 TEST(VersionInfoTest, FilesWithoutVersionInformation) {
-    char folder[] = "/tmp/toolshed-version-XXXXXX";
-    ASSERT_TRUE(mkdtemp(folder));
-    const std::string text = std::string(folder) + "/notes.txt";
-    std::ofstream(text) << "not a module";
-    const std::string empty = std::string(folder) + "/empty.dll";
-    std::ofstream(empty).close();
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string text = folder.Write("notes.txt", std::string("not a module"));
+    const std::string empty = folder.Write("empty.dll", std::string());
 
     struct Case {
         std::string path;
@@ -127,8 +122,8 @@ TEST(VersionInfoTest, FilesWithoutVersionInformation) {
     const Case cases[] = {
         {Fixture("VersionNone", ""), VersionReadError::NoVersionResource},
         {Fixture("VersionNone", "64"), VersionReadError::NoVersionResource},
-        {std::string(folder) + "/missing.dll", VersionReadError::CannotOpen},
-        {folder, VersionReadError::CannotOpen},
+        {folder.Path() + "/missing.dll", VersionReadError::CannotOpen},
+        {folder.Path(), VersionReadError::CannotOpen},
         {text, VersionReadError::UnknownFormat},
         {empty, VersionReadError::UnknownFormat},
     };
@@ -142,9 +137,6 @@ TEST(VersionInfoTest, FilesWithoutVersionInformation) {
         BYTE buffer[64] = {};
         EXPECT_FALSE(GetFileVersionInfoA(c.path.c_str(), 0, sizeof buffer, buffer));
     }
-    std::remove(text.c_str());
-    std::remove(empty.c_str());
-    rmdir(folder);
 }
 
 TEST(VersionInfoTest, ABufferTooSmallIsRefused) {
