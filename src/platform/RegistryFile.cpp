@@ -44,14 +44,15 @@ bool ReadAll(int fd, std::size_t expected, std::string& text) {
 RegistryLoad RegistryFile::Load(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        const int failed = errno;
+        if (failed == ENOENT) {
             RegistryLoad empty{std::unique_ptr<RegistryFile>(new RegistryFile), {}};
             empty.file->m_preamble.push_back(kMachineComment);
             return empty;
         }
         return {nullptr,
-                FileError(path, std::strerror(errno),
-                          errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED)};
+                FileError(path, std::strerror(failed),
+                          failed == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED)};
     }
     std::string text;
     RegistryError error;

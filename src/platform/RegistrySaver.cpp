@@ -16,8 +16,9 @@
 
 namespace {
 
-RegistryError IoError(const std::string& path, const std::string& what) {
-    return {path, 0, what + ": " + std::strerror(errno) + "; the file was not changed",
+// `error` is the errno of the call that failed, taken before anything else can change errno.
+RegistryError IoError(const std::string& path, const std::string& what, int error) {
+    return {path, 0, what + ": " + std::strerror(error) + "; the file was not changed",
             ERROR_REGISTRY_IO_FAILED};
 }
 
@@ -30,17 +31,25 @@ std::string ResolvedPath(const std::string& path) {
     return path;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return 0;
+}
+
+// 0, or the errno of the call that failed.
+int ErrorOf(int result) {
+    return result == 0 ? 0 : errno;
 }
 
 // Closes the folder descriptor, and with it the lock, when a save ends however it ends.
@@ -78,13 +87,15 @@ RegistryError RegistrySaver::Save(const std::vector<RegistryChange>& changes, bo
     if (folder.empty())
         folder = ".";
     FolderLock lock{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (lock.fd < 0)
-        return IoError(m_strPath, "cannot open its folder");
+    if (lock.fd < 0) {
+        const int failed = errno;
+        return IoError(m_strPath, "cannot open its folder", failed);
+    }
     int locked;
-    while ((locked = flock(lock.fd, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((locked = ErrorOf(flock(lock.fd, LOCK_EX))) == EINTR) {
     }
     if (locked != 0)
-        return IoError(m_strPath, "cannot lock its folder");
+        return IoError(m_strPath, "cannot lock its folder", locked);
     Stage(RegistrySaveStage::Locked);
     RegistryError error = SaveLocked(path, lock.fd, changes, written);
     if (wrote)
@@ -130,28 +141,31 @@ RegistryError RegistrySaver::WriteReplacement(const std::string& path, int folde
     unlinkat(folderFd, temporary.c_str(), 0);
     const int fd = openat(folderFd, temporary.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return IoError(m_strPath, "cannot create " + temporary);
-    bool ok = WriteAll(fd, text);
-    if (ok && existed) {
-        ok = fchmod(fd, old.st_mode & 07777) == 0;
+    if (fd < 0) {
+        const int failed = errno;
+        return IoError(m_strPath, "cannot create " + temporary, failed);
+    }
+    int failed = WriteAll(fd, text);
+    if (!failed && existed) {
+        failed = ErrorOf(fchmod(fd, old.st_mode & 07777));
         // Only root can give the file back to its owner, and only root needs to.
-        if (ok && (old.st_uid != geteuid() || old.st_gid != getegid()))
+        if (!failed && (old.st_uid != geteuid() || old.st_gid != getegid()))
             (void)!fchown(fd, old.st_uid, old.st_gid);
     }
-    ok = ok && fsync(fd) == 0;
-    RegistryError error = ok ? RegistryError{} : IoError(m_strPath, "cannot write " + temporary);
-    if (close(fd) != 0 && ok)
-        error = IoError(m_strPath, "cannot write " + temporary);
-    if (error.IsError()) {
+    if (!failed)
+        failed = ErrorOf(fsync(fd));
+    const int closed = ErrorOf(close(fd));
+    if (!failed)
+        failed = closed;
+    if (failed) {
         unlinkat(folderFd, temporary.c_str(), 0);
-        return error;
+        return IoError(m_strPath, "cannot write " + temporary, failed);
     }
     Stage(RegistrySaveStage::Written);
-    if (renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0) {
-        RegistryError error = IoError(m_strPath, "cannot replace it");
+    if (const int renamed =
+            ErrorOf(renameat(folderFd, temporary.c_str(), folderFd, name.c_str()))) {
         unlinkat(folderFd, temporary.c_str(), 0);
-        return error;
+        return IoError(m_strPath, "cannot replace it", renamed);
     }
     if (fsync(folderFd) != 0)
         return {m_strPath, 0,

@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -224,6 +226,36 @@ TEST_F(RegistrySaverTest, AFileThatCannotBeReadIsNeverOverwritten) {
             EXPECT_EQ(ReadFileText(path), c.text);
         }
     }
+}
+
+TEST_F(RegistrySaverTest, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
+    const std::string before = ReadFileText(m_path);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    // A file size limit makes the write of the temporary file fail; only the child gets it.
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string message =
+            RegistrySaver(m_path).Save({DefaultValue(kKey, "new")}).Message();
+        (void)!write(pipeFds[1], message.data(), message.size());
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(message.find(std::string("cannot write .system.reg.saving: ") + std::strerror(EFBIG) +
+                           "; the file was not changed"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(ReadFileText(m_path), before);
+    EXPECT_NE(access(m_dir.File(".system.reg.saving").c_str(), F_OK), 0);
 }
 
 TEST_F(RegistrySaverTest, AMissingFileIsCreatedWithTheRootValueOnly) {
