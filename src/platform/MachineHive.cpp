@@ -51,6 +51,8 @@ LONG MachineHive::Flush(std::string* why) {
             *why = m_loadError.Message();
         return m_loadError.m_code;
     }
+    if (why)
+        why->clear();
     if (m_pending.empty())
         return ERROR_SUCCESS;
     std::vector<RegistryChange> changes;
@@ -63,6 +65,8 @@ LONG MachineHive::Flush(std::string* why) {
             *why = error.Message();
         return error.m_code;
     }
+    if (error.IsWarning() && why)
+        *why = error.Message();
     m_pending.clear();
     return ERROR_SUCCESS;
 }

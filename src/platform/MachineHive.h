@@ -24,7 +24,8 @@ public:
 
     // Sets a value in memory and remembers it for Flush.
     void SetValue(RegistryKey& key, std::u16string_view name, DWORD type, std::string data);
-    // Writes the remembered changes; kept for another try when that fails.
+    // Writes the remembered changes; kept for another try when that fails. `why` says why it
+    // failed, or after a success what may still go wrong (empty when nothing).
     LONG Flush(std::string* why);
     // Forgets the file and the unsaved changes; keys opened before become invalid.
     void Reset();

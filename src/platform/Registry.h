@@ -44,7 +44,8 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* t
 LONG RegSetValueA(HKEY key, const char* subKey, DWORD type, const char* data, DWORD size);
 LONG RegCloseKey(HKEY key);
 // Writes this process's changes to HKEY_LOCAL_MACHINE's file (re-read under a lock, merged,
-// replaced atomically). On failure `why`, when given, says which file and what went wrong.
+// replaced atomically). On failure `why`, when given, says which file and what went wrong; after
+// a success it is empty, or warns that the file was replaced but may not survive a power cut.
 LONG RegFlushKey(HKEY key, std::string* why = nullptr);
 
 // Drops the HKEY_LOCAL_MACHINE this process read, with its unsaved changes, so that the next open

@@ -167,10 +167,12 @@ RegistryError RegistrySaver::WriteReplacement(const std::string& path, int folde
         unlinkat(folderFd, temporary.c_str(), 0);
         return IoError(m_strPath, "cannot replace it", renamed);
     }
-    if (fsync(folderFd) != 0)
-        return {m_strPath, 0,
-                std::string("saved, but its folder could not be synced: ") + std::strerror(errno),
-                ERROR_REGISTRY_IO_FAILED};
     Stage(RegistrySaveStage::Renamed);
+    // The new file is in place: the changes are saved, and a failed sync only weakens that.
+    if (const int failed = ErrorOf(m_folderSync ? m_folderSync(folderFd) : fsync(folderFd)))
+        return {m_strPath, 0,
+                std::string("saved, but its folder could not be synced (") + std::strerror(failed) +
+                    "), so a power cut may still undo the save",
+                ERROR_SUCCESS};
     return {};
 }

@@ -34,10 +34,13 @@ public:
     void SetWineTempRoot(std::string root) { m_strWineTempRoot = std::move(root); }
     // Called at each stage of a save, so that a test can stop the process there.
     void SetStageHook(std::function<void(RegistrySaveStage)> hook) { m_hook = std::move(hook); }
+    // Syncs the folder after the rename instead of fsync, so that a test can make that fail.
+    void SetFolderSync(std::function<int(int fd)> sync) { m_folderSync = std::move(sync); }
 
     // Applies the changes to the file as it is on disk now. A change whose key no longer exists is
     // dropped, as a write to a deleted key is on Windows. When no change alters the file nothing
-    // is written. `wrote`, when given, tells whether a new file was written.
+    // is written. `wrote`, when given, tells whether a new file was written. When the new file is
+    // in place but its folder could not be synced, the save succeeds with a warning that says so.
     RegistryError Save(const std::vector<RegistryChange>& changes, bool* wrote = nullptr);
 
     // The current time as FILETIME ticks (100 ns since 1601), the registry's time stamps.
@@ -52,4 +55,5 @@ private:
     std::string m_strPath;
     std::string m_strWineTempRoot = "/tmp";
     std::function<void(RegistrySaveStage)> m_hook;
+    std::function<int(int fd)> m_folderSync;
 };

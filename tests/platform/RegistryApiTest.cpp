@@ -255,6 +255,7 @@ TEST_F(RegistryApiTest, AFailedFlushKeepsTheChangesForTheNextOne) {
 
     WriteFileText(m_path, good);
     EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS) << why;
+    EXPECT_EQ(why, "");
     RegResetMachine();
     HKEY read = Open("Software\\Halcyon Devices");
     EXPECT_EQ(QueryText(read, nullptr), std::string("kept") + '\0');

@@ -258,6 +258,21 @@ TEST_F(RegistrySaverTest, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
     EXPECT_NE(access(m_dir.File(".system.reg.saving").c_str(), F_OK), 0);
 }
 
+TEST_F(RegistrySaverTest, AFolderThatCannotBeSyncedAfterTheRenameIsASaveWithAWarning) {
+    RegistrySaver saver(m_path);
+    saver.SetFolderSync([](int) {
+        errno = EIO;
+        return -1;
+    });
+    bool wrote = false;
+    const RegistryError result = saver.Save({DefaultValue(kKey, "new")}, &wrote);
+    EXPECT_FALSE(result.IsError());
+    EXPECT_TRUE(result.IsWarning());
+    EXPECT_TRUE(wrote);
+    EXPECT_NE(result.Message().find(std::strerror(EIO)), std::string::npos) << result.Message();
+    EXPECT_EQ(DefaultValueIn(m_path, kKey), "new");
+}
+
 TEST_F(RegistrySaverTest, AMissingFileIsCreatedWithTheRootValueOnly) {
     const std::string path = m_dir.File("new.reg");
     bool wrote = false;
