@@ -80,12 +80,6 @@ LONG CopyData(const RegistryValue& value, DWORD* type, BYTE* data, DWORD* dataSi
     return result;
 }
 
-std::string TextBytes(const char* text) {
-    std::u16string units = Utf8ToUtf16(text);
-    units += u'\0';
-    return Utf16LeBytes(units);
-}
-
 } // namespace
 
 const HKEY HKEY_LOCAL_MACHINE = &g_machineRoot;
@@ -174,7 +168,7 @@ LONG RegSetValueA(HKEY handle, const char* subKey, DWORD type, const char* data,
         if (!key)
             return invalid ? ERROR_BAD_PATHNAME : ERROR_FILE_NOT_FOUND;
     }
-    MachineHive::Instance().SetValue(*key, u"", REG_SZ, TextBytes(data));
+    MachineHive::Instance().SetValue(*key, u"", REG_SZ, StringValueData(data));
     return ERROR_SUCCESS;
 }
 

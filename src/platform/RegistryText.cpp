@@ -190,6 +190,12 @@ std::u16string Utf16LeUnits(std::string_view bytes) {
     return units;
 }
 
+std::string StringValueData(std::string_view text) {
+    std::u16string units = Utf8ToUtf16(text);
+    units += u'\0';
+    return Utf16LeBytes(units);
+}
+
 char16_t FoldUnit(char16_t c) {
     if (c < 0x80)
         return (c >= 'A' && c <= 'Z') ? c + 0x20 : c;

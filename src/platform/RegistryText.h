@@ -26,6 +26,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // Text as the registry stores it: UTF-16LE bytes, and back (an odd last byte is dropped).
 std::string Utf16LeBytes(std::u16string_view text);
 std::u16string Utf16LeUnits(std::string_view bytes);
+// UTF-8 text as the data of a string value: UTF-16LE bytes with the terminating NUL.
+std::string StringValueData(std::string_view text);
 
 // The lower-case form of one UTF-16 unit, as registry names fold (ASCII, Latin-1, Latin
 // Extended-A, Greek and Cyrillic).

@@ -34,12 +34,6 @@ bool ParseStage(const char* text, RegistrySaveStage& stage) {
     return false;
 }
 
-std::string TextData(const std::string& text) {
-    std::u16string units = Utf8ToUtf16(text);
-    units += u'\0';
-    return Utf16LeBytes(units);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +73,7 @@ int main(int argc, char** argv) {
         const std::string text =
             times > 0 ? std::string(argv[3]) + " " + std::to_string(round) : std::string(argv[3]);
         const RegistryError error =
-            saver.Save({{Utf8ToUtf16(argv[2]), u"", 1 /* REG_SZ */, TextData(text)}});
+            saver.Save({{Utf8ToUtf16(argv[2]), u"", 1 /* REG_SZ */, StringValueData(text)}});
         if (error.IsError()) {
             std::fprintf(stderr, "%s\n", error.Message().c_str());
             return 1;

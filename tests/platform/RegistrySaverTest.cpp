@@ -25,14 +25,8 @@ namespace {
 constexpr const char* kKey = "Software\\Halcyon Devices\\LWB_C:|LWB|\\ZPX1\\Build Tools";
 constexpr const char* kOldValue = "SOFTWARE\\Halcyon Devices\\CGT_C:|TOOLS|GEN|";
 
-std::string TextData(const std::string& text) {
-    std::u16string units = Utf8ToUtf16(text);
-    units += u'\0';
-    return Utf16LeBytes(units);
-}
-
 RegistryChange DefaultValue(const std::string& key, const std::string& text) {
-    return {Utf8ToUtf16(key), u"", REG_SZ, TextData(text)};
+    return {Utf8ToUtf16(key), u"", REG_SZ, StringValueData(text)};
 }
 
 // The default value of key in the file at path as UTF-8 without its NUL, or why there is none.
