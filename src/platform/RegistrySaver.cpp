@@ -91,8 +91,11 @@ RegistryError RegistrySaver::Save(const std::vector<RegistryChange>& changes, bo
         const int failed = errno;
         return IoError(m_strPath, "cannot open its folder", failed);
     }
-    int locked;
-    while ((locked = ErrorOf(flock(lock.fd, LOCK_EX))) == EINTR) {
+    int locked = ErrorOf(flock(lock.fd, LOCK_EX | LOCK_NB));
+    if (locked == EWOULDBLOCK) {
+        Stage(RegistrySaveStage::Waiting);
+        while ((locked = ErrorOf(flock(lock.fd, LOCK_EX))) == EINTR) {
+        }
     }
     if (locked != 0)
         return IoError(m_strPath, "cannot lock its folder", locked);

@@ -21,6 +21,7 @@ struct RegistryChange {
 };
 
 enum class RegistrySaveStage {
+    Waiting, // another save holds the lock; this one waits for it
     Locked,  // the lock is held, nothing written yet
     Written, // the temporary file is complete and synced, not yet renamed
     Renamed, // the new file is in place

@@ -2,10 +2,11 @@
 // process to kill it or to race it against another one.
 //
 //   registry_save_helper FILE KEY TEXT [--times N] [--kill-at STAGE] [--pause-at STAGE]
+//                        [--tell-at STAGE]
 //
 // --times saves N times, with TEXT followed by " 1", " 2", ...; --kill-at ends the process with
-// SIGKILL at a stage of the save (locked, written, renamed); --pause-at prints "paused" there and
-// waits for a line on standard input.
+// SIGKILL at a stage of the save (waiting, locked, written, renamed); --pause-at prints "paused"
+// there and waits for a line on standard input; --tell-at prints the stage's name there.
 
 #include "platform/RegistrySaver.h"
 #include "platform/RegistryText.h"
@@ -23,7 +24,8 @@ bool ParseStage(const char* text, RegistrySaveStage& stage) {
     const struct {
         const char* name;
         RegistrySaveStage stage;
-    } stages[] = {{"locked", RegistrySaveStage::Locked},
+    } stages[] = {{"waiting", RegistrySaveStage::Waiting},
+                  {"locked", RegistrySaveStage::Locked},
                   {"written", RegistrySaveStage::Written},
                   {"renamed", RegistrySaveStage::Renamed}};
     for (const auto& s : stages)
@@ -38,15 +40,19 @@ bool ParseStage(const char* text, RegistrySaveStage& stage) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s FILE KEY TEXT [--times N] [--kill-at S] [--pause-at S]\n",
+        std::fprintf(stderr,
+                     "usage: %s FILE KEY TEXT [--times N] [--kill-at S] [--pause-at S] "
+                     "[--tell-at S]\n",
                      argv[0]);
         return 2;
     }
     int times = 0;
     bool kill = false;
     bool pause = false;
+    const char* tell = nullptr; // the name of the stage to tell
     RegistrySaveStage killAt{};
     RegistrySaveStage pauseAt{};
+    RegistrySaveStage tellAt{};
     for (int i = 4; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--times") == 0)
             times = std::atoi(argv[i + 1]);
@@ -54,9 +60,15 @@ int main(int argc, char** argv) {
             kill = ParseStage(argv[i + 1], killAt);
         else if (std::strcmp(argv[i], "--pause-at") == 0)
             pause = ParseStage(argv[i + 1], pauseAt);
+        else if (std::strcmp(argv[i], "--tell-at") == 0)
+            tell = ParseStage(argv[i + 1], tellAt) ? argv[i + 1] : nullptr;
     }
     RegistrySaver saver(argv[1]);
     saver.SetStageHook([&](RegistrySaveStage stage) {
+        if (tell && stage == tellAt) {
+            std::printf("%s\n", tell);
+            std::fflush(stdout);
+        }
         if (kill && stage == killAt)
             raise(SIGKILL);
         if (pause && stage == pauseAt) {

@@ -144,9 +144,10 @@ TEST_F(RegistrySaverTest, AWriterKilledAtRandomMomentsNeverTearsTheFile) {
 TEST_F(RegistrySaverTest, TwoWritersAtOnceKeepBothChanges) {
     Helper first({m_path, "Software\\Halcyon Devices", "first", "--pause-at", "locked"});
     ASSERT_EQ(first.ReadLine(), "paused");
-    // The second writer waits for the lock that the first one holds while it reads the file.
-    Helper second({m_path, "Software\\Halcyon Devices\\CGT_C:|TOOLS|GEN|", "second"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The second writer finds the lock held by the first, which has not read the file yet.
+    Helper second(
+        {m_path, "Software\\Halcyon Devices\\CGT_C:|TOOLS|GEN|", "second", "--tell-at", "waiting"});
+    ASSERT_EQ(second.ReadLine(), "waiting");
     first.Continue();
     EXPECT_EQ(first.Wait(), 0);
     EXPECT_EQ(second.Wait(), 0);
