@@ -1,6 +1,7 @@
 #include "engine/CModeRunner.h"
 #include "platform/NamedMutex.h"
 #include "support/ChildProcess.h"
+#include "support/EngineLoadFailures.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 #include "support/ScriptedEngine.h"
@@ -98,22 +99,12 @@ TEST_F(ProgramTest, HelpListsTheLongOptionsWithoutTheEngine) {
 }
 
 TEST_F(ProgramTest, EngineThatCannotBeLoadedEndsWithExitCodeOne) {
-    const std::string missing = m_runtime.File("libabsent.so");
-    struct Case {
-        std::string engine;
-        std::string err;
-    };
-    const Case cases[] = {
-        {missing, "Unable to load DLL: " + missing + "\n"},
-        {SCRIPTED_ENGINE_INCOMPLETE_LIBRARY,
-         std::string("Incorrect version of DLL: ") + SCRIPTED_ENGINE_INCOMPLETE_LIBRARY + "\n"},
-    };
-    for (const Case& c : cases) {
+    for (const EngineLoadFailure& c : EngineLoadFailures(m_runtime)) {
         ChildProcess::EnvChanges env = kNoDisplay;
-        env.push_back({"TOOLSHED_ENGINE", c.engine});
+        env.push_back({"TOOLSHED_ENGINE", c.library});
         ChildProcess program(TOOLSHED_EXECUTABLE, {"-ur"}, env);
         EXPECT_EQ(program.Wait(), 1);
-        EXPECT_EQ(program.Err(), c.err);
+        EXPECT_EQ(program.Err(), c.message + "\n");
         EXPECT_EQ(program.Out(), "");
     }
 }

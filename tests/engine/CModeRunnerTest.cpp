@@ -1,5 +1,6 @@
 #include "engine/CModeRunner.h"
 
+#include "support/EngineLoadFailures.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedEngine.h"
 #include "support/ScriptedMessageService.h"
@@ -128,17 +129,7 @@ TEST(CModeRunnerTest, FailingEngineEndsWithExitCodeOne) {
 
 TEST(CModeRunnerTest, EngineThatCannotBeLoadedEndsTheProgram) {
     ScriptedEngine engine(SCRIPTED_ENGINE_LIBRARY);
-    const std::string missing = engine.Folder().File("libabsent.so");
-    struct Case {
-        std::string library;
-        std::string message;
-    };
-    const Case cases[] = {
-        {missing, "Unable to load DLL: " + missing},
-        {SCRIPTED_ENGINE_INCOMPLETE_LIBRARY,
-         std::string("Incorrect version of DLL: ") + SCRIPTED_ENGINE_INCOMPLETE_LIBRARY},
-    };
-    for (const Case& c : cases) {
+    for (const EngineLoadFailure& c : EngineLoadFailures(engine.Folder())) {
         ScopedEnv library("TOOLSHED_ENGINE", c.library.c_str());
         for (const char* mode : {"-r", "notes.txt", "-?"}) {
             ScriptedMessageService messages;

@@ -1,6 +1,7 @@
 #include "engine/CToolshedDoc.h"
 
 #include "platform/NamedMutex.h"
+#include "support/EngineLoadFailures.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 #include "support/ScriptedEngine.h"
@@ -49,17 +50,7 @@ TEST_F(CToolshedDocTest, EachLoadFreesTheLastEngineAndGetsAFreshOne) {
 }
 
 TEST_F(CToolshedDocTest, FailedLoadsNameTheFileAndLeaveNothingToCall) {
-    const std::string missing = m_engine.Folder().File("libabsent.so");
-    struct Case {
-        std::string library;
-        std::string message;
-    };
-    const Case cases[] = {
-        {missing, "Unable to load DLL: " + missing},
-        {SCRIPTED_ENGINE_INCOMPLETE_LIBRARY,
-         std::string("Incorrect version of DLL: ") + SCRIPTED_ENGINE_INCOMPLETE_LIBRARY},
-    };
-    for (const Case& c : cases) {
+    for (const EngineLoadFailure& c : EngineLoadFailures(m_engine.Folder())) {
         ScriptedMessageService messages;
         CToolshedDoc doc(messages);
         ASSERT_TRUE(doc.LoadEngine());
