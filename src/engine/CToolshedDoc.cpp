@@ -101,8 +101,15 @@ void CToolshedDoc::SaveRegistryValues() {
     for (const auto& [keyPath, text] : m_pendingRegValues) {
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_SET_VALUE, &key) !=
-            ERROR_SUCCESS)
+            ERROR_SUCCESS) {
+            // A missing key is skipped; a file that cannot be read hides every key, and then
+            // the values are kept for a later save.
+            if (const std::string why = RegMachineLoadError(); !why.empty()) {
+                ReportUnsavedValues(why);
+                return;
+            }
             continue;
+        }
         if (RegSetValueA(key, nullptr, REG_SZ, text.c_str(), static_cast<DWORD>(text.size())) ==
             ERROR_SUCCESS)
             written = true;
@@ -114,7 +121,11 @@ void CToolshedDoc::SaveRegistryValues() {
     // The values only reach the file here; losing them without a word would look like a save.
     std::string why;
     if (RegFlushKey(HKEY_LOCAL_MACHINE, &why) != ERROR_SUCCESS)
-        Messages().MessageBox("Unable to save the registry changes: " + why);
+        ReportUnsavedValues(why);
+}
+
+void CToolshedDoc::ReportUnsavedValues(const std::string& why) {
+    Messages().MessageBox("Unable to save the registry changes: " + why);
 }
 
 void CToolshedDoc::CheckIdeRunning() {

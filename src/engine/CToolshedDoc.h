@@ -74,6 +74,7 @@ private:
     template <class Fn, std::size_t Index, class Result, class... Args>
     Result Invoke(Result refused, Args... args) const;
     void ClearEngineFields();
+    void ReportUnsavedValues(const std::string& why);
 
     IModuleLoader& m_loader;
     HMODULE m_hEngine = nullptr;

@@ -25,6 +25,8 @@ protected:
 
     ScopedTempDir m_runtime;
     ScopedEnv m_runtimeEnv{"XDG_RUNTIME_DIR", m_runtime.Path().c_str()};
+    // No registry file: saves find no key, and never read the user's.
+    ScopedEnv m_registry{"TOOLSHED_REGISTRY", m_runtime.File("system.reg").c_str()};
     ScriptedEngine m_engine{SCRIPTED_ENGINE_LIBRARY};
     ScriptedMessageService m_messages;
     CToolshedDoc m_doc{m_messages};

@@ -5,6 +5,7 @@
 #include "support/ScriptedEngine.h"
 #include "support/ScriptedMessageService.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -82,6 +83,33 @@ TEST_F(SaveRegistryValuesTest, WritesTheLastTextOfEachExistingKeyAndCreatesNone)
     EXPECT_EQ(DefaultValueInFile(kArm), "gcc-second");
     EXPECT_EQ(DefaultValueInFile(kX86), "icc");
     EXPECT_EQ(DefaultValueInFile(kMissing), "(no key)");
+}
+
+TEST_F(SaveRegistryValuesTest, UnreadableFileIsReportedAndEveryValueKept) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"garbage.reg", [](const std::string& path) { std::ofstream(path) << "not a registry\n"; }},
+        {"folder.reg", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = m_dir.File(c.name);
+        c.make(path);
+        ScopedEnv registry("TOOLSHED_REGISTRY", path.c_str());
+        ScriptedMessageService messages;
+        CToolshedDoc doc(messages);
+        doc.SetPendingRegValue(kArm, "gcc-new");
+        doc.SetPendingRegValue(kMissing, "mips-gcc");
+        const std::map<std::string, std::string> pending = doc.PendingRegValues();
+
+        doc.SaveRegistryValues();
+        EXPECT_THAT(messages.Texts(),
+                    ElementsAre(StartsWith("Unable to save the registry changes: " + path)))
+            << c.name;
+        EXPECT_EQ(doc.PendingRegValues(), pending) << c.name;
+    }
 }
 
 TEST_F(SaveRegistryValuesTest, ValuesDiscardedByNoAreNeverWrittenLater) {
