@@ -115,13 +115,15 @@ void CToolshedDoc::SaveRegistryValues() {
             written = true;
         RegCloseKey(key);
     }
-    m_pendingRegValues.clear();
-    if (!written)
-        return;
     // The values only reach the file here; losing them without a word would look like a save.
-    std::string why;
-    if (RegFlushKey(HKEY_LOCAL_MACHINE, &why) != ERROR_SUCCESS)
+    if (std::string why; written && RegFlushKey(HKEY_LOCAL_MACHINE, &why) != ERROR_SUCCESS) {
+        // Kept here for the next save; the hive must not write them later on its own, as the
+        // user may yet discard them.
+        RegResetMachine();
         ReportUnsavedValues(why);
+        return;
+    }
+    m_pendingRegValues.clear();
 }
 
 void CToolshedDoc::ReportUnsavedValues(const std::string& why) {

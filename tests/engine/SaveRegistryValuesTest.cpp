@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override { RegResetMachine(); }
 
+    // A folder where a save puts its temporary file: the file still reads but cannot be replaced.
+    std::string SaveBlocker() const { return m_dir.File(".system.reg.saving"); }
+
     std::string FileText() const {
         std::ifstream file(m_path);
         std::stringstream text;
@@ -124,6 +127,39 @@ TEST_F(SaveRegistryValuesTest, ValuesDiscardedByNoAreNeverWrittenLater) {
     m_messages.Answer(IDYES);
     EXPECT_TRUE(m_doc.SaveModified());
     EXPECT_EQ(DefaultValueInFile(kArm), "gcc-old");
+}
+
+TEST_F(SaveRegistryValuesTest, FailedWriteKeepsTheValuesForTheNextSave) {
+    m_doc.SetPendingRegValue(kArm, "gcc-new");
+    std::filesystem::create_directory(SaveBlocker());
+    m_doc.SaveRegistryValues();
+    EXPECT_THAT(m_messages.Texts(),
+                ElementsAre(StartsWith("Unable to save the registry changes: " + m_path)));
+    EXPECT_EQ(FileText(), kMachine);
+    const std::map<std::string, std::string> kept = {{kArm, "gcc-new"}};
+    EXPECT_EQ(m_doc.PendingRegValues(), kept);
+
+    std::filesystem::remove(SaveBlocker());
+    m_doc.SaveRegistryValues();
+    EXPECT_THAT(m_doc.PendingRegValues(), IsEmpty());
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-new");
+}
+
+TEST_F(SaveRegistryValuesTest, ValuesDiscardedAfterAFailedWriteAreNeverWrittenLater) {
+    ASSERT_TRUE(m_doc.LoadEngine());
+    m_doc.SetModifiedFlag();
+    m_doc.SetPendingRegValue(kArm, "discarded");
+    std::filesystem::create_directory(SaveBlocker());
+    m_messages.Answer(IDYES);
+    m_doc.SaveModified();
+    std::filesystem::remove(SaveBlocker());
+    m_messages.Answer(IDNO);
+    EXPECT_TRUE(m_doc.SaveModified());
+
+    m_doc.SetPendingRegValue(kX86, "icc-new");
+    m_doc.SaveRegistryValues();
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-old");
+    EXPECT_EQ(DefaultValueInFile(kX86), "icc-new");
 }
 
 TEST_F(SaveRegistryValuesTest, YesWritesThePendingValues) {
