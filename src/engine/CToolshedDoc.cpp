@@ -97,6 +97,8 @@ bool CToolshedDoc::SetPendingRegValue(const std::string& keyPath, const std::str
 }
 
 void CToolshedDoc::SaveRegistryValues() {
+    // An installer may have added keys since the file was last read.
+    RegResetMachine();
     bool written = false;
     for (const auto& [keyPath, text] : m_pendingRegValues) {
         HKEY key = nullptr;
@@ -137,6 +139,8 @@ void CToolshedDoc::CheckIdeRunning() {
 }
 
 BOOL CToolshedDoc::OnNewDocument() {
+    // The views are built from the registry file as it is now, not as it was first read.
+    RegResetMachine();
     if (!LoadEngine())
         return FALSE;
     if (const int count = iDetectNewPlugIns(kDetectCountOnly); count != 0) {

@@ -40,6 +40,13 @@ protected:
     }
     void TearDown() override { RegResetMachine(); }
 
+    // What an installer does while the program runs: a key for a new build tool.
+    void InstallerAddsMips() const {
+        std::ofstream(m_path, std::ios::app)
+            << "\n[Software\\\\Halcyon Devices\\\\Build Tools\\\\MIPS] 1700000000\n"
+               "@=\"mips-old\"\n";
+    }
+
     // A folder where a save puts its temporary file: the file still reads but cannot be replaced.
     std::string SaveBlocker() const { return m_dir.File(".system.reg.saving"); }
 
@@ -115,6 +122,27 @@ TEST_F(SaveRegistryValuesTest, UnreadableFileIsReportedAndEveryValueKept) {
     }
 }
 
+TEST_F(SaveRegistryValuesTest, KeyAddedSinceTheLastSaveIsWritten) {
+    m_doc.SetPendingRegValue(kArm, "gcc-new");
+    m_doc.SaveRegistryValues();
+    InstallerAddsMips();
+    m_doc.SetPendingRegValue(kMissing, "mips-gcc");
+    m_doc.SaveRegistryValues();
+    EXPECT_THAT(m_messages.Texts(), IsEmpty());
+    EXPECT_EQ(DefaultValueInFile(kMissing), "mips-gcc");
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-new");
+}
+
+TEST_F(SaveRegistryValuesTest, NewDocumentReadsTheFileAsItIsNow) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kArm, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    InstallerAddsMips();
+    ASSERT_TRUE(m_doc.OnNewDocument());
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMissing, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
 TEST_F(SaveRegistryValuesTest, ValuesDiscardedByNoAreNeverWrittenLater) {
     ASSERT_TRUE(m_doc.LoadEngine());
     m_doc.SetModifiedFlag();
@@ -170,7 +198,7 @@ TEST_F(SaveRegistryValuesTest, YesWritesThePendingValues) {
     EXPECT_EQ(DefaultValueInFile(kX86), "icc-new");
 }
 
-TEST_F(SaveRegistryValuesTest, FailedWriteOfTheFileIsReportedNotLost) {
+TEST_F(SaveRegistryValuesTest, FileSpoiledSinceItWasReadIsReportedAndLeftAlone) {
     HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kArm, 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
