@@ -96,7 +96,7 @@ bool CToolshedDoc::SetPendingRegValue(const std::string& keyPath, const std::str
     return true;
 }
 
-void CToolshedDoc::SaveRegistryValues() {
+bool CToolshedDoc::SaveRegistryValues() {
     // An installer may have added keys since the file was last read.
     RegResetMachine();
     bool written = false;
@@ -106,10 +106,8 @@ void CToolshedDoc::SaveRegistryValues() {
             ERROR_SUCCESS) {
             // A missing key is skipped; a file that cannot be read hides every key, and then
             // the values are kept for a later save.
-            if (const std::string why = RegMachineLoadError(); !why.empty()) {
-                ReportUnsavedValues(why);
-                return;
-            }
+            if (const std::string why = RegMachineLoadError(); !why.empty())
+                return ReportUnsavedValues(why);
             continue;
         }
         if (RegSetValueA(key, nullptr, REG_SZ, text.c_str(), static_cast<DWORD>(text.size())) ==
@@ -122,14 +120,15 @@ void CToolshedDoc::SaveRegistryValues() {
         // Kept here for the next save; the hive must not write them later on its own, as the
         // user may yet discard them.
         RegResetMachine();
-        ReportUnsavedValues(why);
-        return;
+        return ReportUnsavedValues(why);
     }
     m_pendingRegValues.clear();
+    return true;
 }
 
-void CToolshedDoc::ReportUnsavedValues(const std::string& why) {
+bool CToolshedDoc::ReportUnsavedValues(const std::string& why) {
     Messages().MessageBox("Unable to save the registry changes: " + why);
+    return false;
 }
 
 void CToolshedDoc::CheckIdeRunning() {
@@ -168,8 +167,9 @@ BOOL CToolshedDoc::SaveModified() {
     CheckIdeRunning();
     switch (Messages().MessageBox("Do you want to save changes?", MB_YESNOCANCEL)) {
     case IDYES:
-        SaveRegistryValues();
-        return TRUE;
+        // Unsaved values keep the window open and the document modified, to be saved or
+        // discarded at the next question.
+        return SaveRegistryValues() ? TRUE : FALSE;
     case IDNO:
         bAbortDbUpdate();
         // What the user discarded must not be written by a later save.
@@ -181,11 +181,12 @@ BOOL CToolshedDoc::SaveModified() {
 }
 
 void CToolshedDoc::OnFileSave() {
-    SaveRegistryValues();
+    const bool saved = SaveRegistryValues();
     LoadEngine();
     if (IsModified())
         CheckIdeRunning();
-    SetModifiedFlag(FALSE);
+    // Values that could not be saved are still offered when the window closes.
+    SetModifiedFlag(saved ? FALSE : TRUE);
 }
 
 template <class Fn, std::size_t Index, class Result, class... Args>

@@ -35,7 +35,9 @@ public:
     const std::map<std::string, std::string>& PendingRegValues() const {
         return m_pendingRegValues;
     }
-    void SaveRegistryValues();
+    // Writes the pending values and empties the map; false, with the values kept, when the
+    // registry file could not be read or written (the user has been told).
+    bool SaveRegistryValues();
     void CheckIdeRunning();
 
     BOOL OnNewDocument() override;
@@ -74,7 +76,7 @@ private:
     template <class Fn, std::size_t Index, class Result, class... Args>
     Result Invoke(Result refused, Args... args) const;
     void ClearEngineFields();
-    void ReportUnsavedValues(const std::string& why);
+    bool ReportUnsavedValues(const std::string& why);
 
     IModuleLoader& m_loader;
     HMODULE m_hEngine = nullptr;

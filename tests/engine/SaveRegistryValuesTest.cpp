@@ -173,6 +173,23 @@ TEST_F(SaveRegistryValuesTest, FailedWriteKeepsTheValuesForTheNextSave) {
     EXPECT_EQ(DefaultValueInFile(kArm), "gcc-new");
 }
 
+TEST_F(SaveRegistryValuesTest, UnsavedValuesKeepTheDocumentModifiedAndOpen) {
+    ASSERT_TRUE(m_doc.LoadEngine());
+    m_doc.SetPendingRegValue(kArm, "gcc-new");
+    std::filesystem::create_directory(SaveBlocker());
+    m_doc.OnFileSave();
+    EXPECT_TRUE(m_doc.IsModified());
+    // Closing or refreshing now would drop the values.
+    m_messages.Answer(IDYES);
+    EXPECT_FALSE(m_doc.SaveModified());
+
+    std::filesystem::remove(SaveBlocker());
+    m_messages.Answer(IDYES);
+    EXPECT_TRUE(m_doc.SaveModified());
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-new");
+    EXPECT_EQ(m_messages.Unanswered(), 0);
+}
+
 TEST_F(SaveRegistryValuesTest, ValuesDiscardedAfterAFailedWriteAreNeverWrittenLater) {
     ASSERT_TRUE(m_doc.LoadEngine());
     m_doc.SetModifiedFlag();
