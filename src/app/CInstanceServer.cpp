@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -50,17 +51,45 @@ void CInstanceServer::OnNewConnection() {
             if (!socket->canReadLine())
                 return;
             const QByteArray request = socket->readLine().trimmed();
-            // The handler may run a modal loop in which the client goes away.
-            const QPointer<QLocalSocket> guard(socket);
             if (request == "activate" || request == "refresh")
-                m_handler(request == "refresh");
-            if (!guard)
-                return;
-            socket->write("done\n");
-            socket->flush();
-            socket->disconnectFromServer();
+                OnRequest(socket, request == "refresh");
+            else
+                Answer(socket);
         });
     }
+}
+
+void CInstanceServer::OnRequest(const QPointer<QLocalSocket>& client, bool refresh) {
+    if (m_bBusy) {
+        // The request being handled waits for the user in a modal loop: come to the front now,
+        // and refresh once it is over rather than inside it.
+        m_handler(false);
+        if (refresh)
+            m_deferred.push_back(client);
+        else
+            Answer(client);
+        return;
+    }
+    m_bBusy = true;
+    m_handler(refresh);
+    Answer(client);
+    while (!m_deferred.empty()) {
+        // One refresh serves every start that asked for one meanwhile.
+        const std::vector<QPointer<QLocalSocket>> waiting = std::exchange(m_deferred, {});
+        m_handler(true);
+        for (const QPointer<QLocalSocket>& other : waiting)
+            Answer(other);
+    }
+    m_bBusy = false;
+}
+
+void CInstanceServer::Answer(const QPointer<QLocalSocket>& client) {
+    // Gone when the client went away during a modal loop of the handler.
+    if (!client)
+        return;
+    client->write("done\n");
+    client->flush();
+    client->disconnectFromServer();
 }
 
 bool CInstanceServer::ActivateRunningInstance(const QString& name, bool refresh) {

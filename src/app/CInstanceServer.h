@@ -2,12 +2,16 @@
 // The running interactive instance listens on a local socket named after its main window class
 // and the user; a second start connects, asks it to come to the front (and, for -r, to refresh)
 // and ends. Requests are one line, "activate" or "refresh"; the answer "done" comes after the
-// request has been carried out.
+// request has been carried out. A refresh asked for while another request waits for the user is
+// carried out after that one, never inside it.
 
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class CInstanceServer : public QObject {
     Q_OBJECT
@@ -29,7 +33,12 @@ public:
 
 private:
     void OnNewConnection();
+    void OnRequest(const QPointer<QLocalSocket>& client, bool refresh);
+    static void Answer(const QPointer<QLocalSocket>& client);
 
     QLocalServer m_server;
     Handler m_handler;
+    // A request is being handled; refreshes asked for meanwhile wait in m_deferred.
+    bool m_bBusy = false;
+    std::vector<QPointer<QLocalSocket>> m_deferred;
 };

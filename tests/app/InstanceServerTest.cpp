@@ -56,6 +56,51 @@ TEST_F(InstanceServerTest, CarriesOutEachRequestBeforeAnswering) {
     }
 }
 
+TEST_F(InstanceServerTest, RequestDuringARefreshActivatesAtOnceAndNeverRefreshesInside) {
+    struct Case {
+        QByteArray request;
+        std::vector<bool> handled;
+        bool answeredDuringTheFirst;
+    };
+    const Case cases[] = {
+        {"refresh\n", {true, false, true}, false},
+        {"activate\n", {true, false}, true},
+    };
+    for (const Case& c : cases) {
+        const std::string where = c.request.toStdString();
+        std::vector<bool> handled;
+        QLocalSocket second;
+        CInstanceServer server([&](bool refresh) {
+            handled.push_back(refresh);
+            if (handled.size() != 1)
+                return;
+            // Another start arrives while this refresh waits for the user in a modal loop.
+            second.connectToServer(ServerName());
+            ASSERT_TRUE(second.waitForConnected(5000));
+            second.write(c.request);
+            EXPECT_TRUE(QTest::qWaitFor([&handled] { return handled.size() == 2; }, 10000))
+                << where;
+            if (c.answeredDuringTheFirst) {
+                EXPECT_TRUE(QTest::qWaitFor([&second] { return second.canReadLine(); }, 10000))
+                    << where;
+            }
+        });
+        QString why;
+        ASSERT_TRUE(server.Listen(ServerName(), &why)) << why.toStdString();
+
+        QLocalSocket first;
+        first.connectToServer(ServerName());
+        ASSERT_TRUE(first.waitForConnected(5000));
+        first.write("refresh\n");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&first, &second] { return first.canReadLine() && second.canReadLine(); }, 10000))
+            << where;
+        EXPECT_EQ(first.readLine(), "done\n");
+        EXPECT_EQ(second.readLine(), "done\n");
+        EXPECT_EQ(handled, c.handled) << where;
+    }
+}
+
 TEST_F(InstanceServerTest, ListensOverAStaleSocketAndFindsNobodyWhenNoneListens) {
     EXPECT_FALSE(CInstanceServer::ActivateRunningInstance(ServerName(), true));
     std::ofstream(m_dir.File("server")) << "left by a crashed instance";
