@@ -4,7 +4,7 @@
 #include "platform/Opener.h"
 
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -34,11 +34,15 @@ std::string CWebService::PageUrl(const CWebSettings& settings, const std::string
                                  const CInstallation& install) {
     if (!IsWebUrlBase(settings.strUrlBase))
         return {};
+    // With a point, whatever locale the program runs in.
     char version[32];
-    std::snprintf(version, sizeof version, "%.2f", install.dVersion);
+    const auto written = std::to_chars(version, version + sizeof version, install.dVersion,
+                                       std::chars_format::fixed, 2);
+    if (written.ec != std::errc())
+        return {};
     return settings.strUrlBase + "/" + PercentEncode(page, true) +
            "?key=" + PercentEncode(install.strKey) + "&sku=" + PercentEncode(install.strSku) +
-           "&version=" + version;
+           "&version=" + std::string(version, written.ptr);
 }
 
 BOOL CWebService::Startup(const char* installKey, int createDefaults) {

@@ -1,8 +1,8 @@
 #include "CatalogText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -47,12 +47,12 @@ void AppendMissing(std::list<std::string>& to, const std::list<std::string>& fro
 }
 
 double ParseVersion(std::string_view text, double fallback) {
-    std::string copy(Trim(text));
-    if (copy.empty())
-        return fallback;
-    char* end = nullptr;
-    double value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || !std::isfinite(value) || value < 0)
+    // Always with a point, whatever locale the program runs in.
+    text = Trim(text);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < 0)
         return fallback;
     return value;
 }
