@@ -8,6 +8,7 @@
 #include "platform/FilePath.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -58,7 +59,12 @@ CStatus CEngine::LoadCatalog() {
 }
 
 void CEngine::CompareRegistrations(CChangeSet& changes) {
-    std::map<std::string, CPluginInfo> registrations = ReadPluginRegistrations();
+    std::map<std::string, CPluginInfo> registrations;
+    // Without the registrations every plug-in would look removed: keep the catalog as it is.
+    if (CStatus status = ReadPluginRegistrations(registrations); !status) {
+        std::fprintf(stderr, "toolshed engine: %s\n", status.Why().c_str());
+        return;
+    }
     std::vector<std::string> removed;
     for (auto& [key, plugin] : m_plugins) {
         auto registration = registrations.find(key);

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -72,22 +73,33 @@ bool ReadRegistration(HKEY plugins, const std::string& key, CPluginInfo& plugin)
     return true;
 }
 
+CStatus ReadError(LONG code) {
+    std::string why = RegMachineLoadError();
+    if (why.empty())
+        why = std::string(kPluginsKeyPath) + ": error " + std::to_string(code);
+    return CStatus::Error("plug-in registrations not read: " + why);
+}
+
 } // namespace
 
-std::map<std::string, CPluginInfo> ReadPluginRegistrations() {
-    std::map<std::string, CPluginInfo> registrations;
+CStatus ReadPluginRegistrations(std::map<std::string, CPluginInfo>& registrations) {
+    registrations.clear();
     CKeyHolder plugins;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address()) !=
-        ERROR_SUCCESS)
-        return registrations;
+    LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address());
+    if (rc == ERROR_FILE_NOT_FOUND && RegMachineLoadError().empty())
+        return CStatus::Ok();
+    if (rc != ERROR_SUCCESS)
+        return ReadError(rc);
     // A name too long for a catalog key is skipped, not the end of the list.
     char name[4096];
     for (DWORD index = 0;; ++index) {
-        LONG rc = RegEnumKeyA(plugins.Get(), index, name, sizeof name);
+        rc = RegEnumKeyA(plugins.Get(), index, name, sizeof name);
         if (rc == ERROR_MORE_DATA)
             continue;
+        if (rc == ERROR_NO_MORE_ITEMS)
+            return CStatus::Ok();
         if (rc != ERROR_SUCCESS)
-            break;
+            return ReadError(rc);
         std::string key(name);
         if (key.empty() || key.size() >= kCatalogKeySize)
             continue;
@@ -95,5 +107,4 @@ std::map<std::string, CPluginInfo> ReadPluginRegistrations() {
         if (ReadRegistration(plugins.Get(), key, plugin))
             registrations.emplace(key, std::move(plugin));
     }
-    return registrations;
 }

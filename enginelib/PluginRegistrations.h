@@ -2,6 +2,7 @@
 // The plug-in registrations of the machine: one subkey per plug-in below
 // HKEY_LOCAL_MACHINE\Software\Halcyon Devices\Plugins, named after its catalog key.
 
+#include "CStatus.h"
 #include "CatalogRows.h"
 
 #include <map>
@@ -11,5 +12,6 @@ constexpr const char* kPluginsKeyPath = "Software\\Halcyon Devices\\Plugins";
 
 // Every usable registration by key. A registration counts only when its key fits a catalog key
 // and its "File" names a module that exists; missing optional values take their defaults (the
-// key as the name, version 1.0, empty lists and texts).
-std::map<std::string, CPluginInfo> ReadPluginRegistrations();
+// key as the name, version 1.0, empty lists and texts). A machine without the plug-ins key has
+// none; a registry that cannot be read is an error, never an empty list.
+CStatus ReadPluginRegistrations(std::map<std::string, CPluginInfo>& registrations);

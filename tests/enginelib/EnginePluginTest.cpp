@@ -1,5 +1,6 @@
 #include "EngineHarness.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,49 @@ TEST_F(EnginePluginTest, RemovedAndRegroupedComponentsAreReportedAndStoredOnceRe
     DWORD flags = 0;
     EXPECT_FALSE(reloaded.bGetDbUpdateFlag(&flags));
     EXPECT_EQ(reloaded.iGetCatalogCount(kCatalogPlugins), 1);
+}
+
+TEST_F(EnginePluginTest, UnreadableRegistryRemovesNothing) {
+    RegisterUsual();
+    AddNew(kDetectEnable);
+    const std::string registry = m_home.File("system.reg");
+    const std::vector<std::pair<const char*, std::function<void()>>> breakages = {
+        {"no header", [&] { std::ofstream(registry) << "[Software\\Halcyon Devices]\n"; }},
+        {"empty file", [&] { std::ofstream(registry).close(); }},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(registry);
+             std::filesystem::create_directory(registry);
+         }},
+    };
+    for (const auto& [what, breakRegistry] : breakages) {
+        breakRegistry();
+        {
+            CEngineLibrary engine;
+            DWORD flags = 0;
+            EXPECT_FALSE(engine.bGetDbUpdateFlag(&flags)) << what;
+            EXPECT_EQ(flags, 0u) << what;
+            EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 4) << what;
+            EXPECT_TRUE(engine.bSetupLWB(m_strX86.c_str(), "2.00")) << what;
+            EXPECT_TRUE(engine.bPrepareLWB(m_strArmKey.c_str())) << what;
+        }
+        std::filesystem::remove_all(registry);
+        m_home.WriteRegistry(m_plugins);
+        CEngineLibrary engine;
+        EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 4) << what;
+        EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Everywhere", "Probe")) << what;
+        EXPECT_THAT(LinksOf(engine, m_strArmKey), ElementsAre("Everywhere", "Tracer")) << what;
+    }
+    // A readable registry without any registration is another matter: they were removed.
+    m_home.WriteRegistry({});
+    {
+        CEngineLibrary engine;
+        DWORD flags = 0;
+        EXPECT_TRUE(engine.bGetDbUpdateFlag(&flags));
+        EXPECT_EQ(flags, kDbFlagRemoved | kDbFlagChangesDetected);
+    }
+    CEngineLibrary engine;
+    EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 0);
 }
 
 TEST_F(EnginePluginTest, LinkingAGroupMemberLinksTheGroup) {
