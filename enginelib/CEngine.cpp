@@ -9,27 +9,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 std::int64_t Now() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-bool CopyKey(const std::string& text, DWORD* size, char* buffer) {
-    if (!size || !buffer)
-        return false;
-    if (text.size() + 1 > *size) {
-        if (*size > 0)
-            buffer[0] = '\0';
-        *size = static_cast<DWORD>(text.size() + 1);
-        return false;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    *size = static_cast<DWORD>(text.size());
-    return true;
 }
 
 } // namespace
@@ -147,7 +132,7 @@ BOOL CEngine::GetKeyLWB(const char* location, DWORD* keySize, char* key) {
     std::string installKey = InstallationKey(location);
     if (!m_installations.contains(installKey))
         return FALSE;
-    return CopyKey(installKey, keySize, key) ? TRUE : FALSE;
+    return CopyToBuffer(installKey, keySize, key) ? TRUE : FALSE;
 }
 
 BOOL CEngine::SetupLWB(const char* location, const char* sdkVersion) {
@@ -255,12 +240,12 @@ BOOL CEngine::GetCatalogByNdx(int kind, int index, DWORD* keySize, char* key,
     const auto position = static_cast<std::size_t>(index);
     if (kind == kCatalogInstallations) {
         const CInstallation& install = *m_installIndex[position];
-        if (!CopyKey(install.strKey, keySize, key))
+        if (!CopyToBuffer(install.strKey, keySize, key))
             return FALSE;
         FillInstallationRecord(install, install.strKey == m_strCurrentKey, *record);
     } else {
         const CPluginInfo& plugin = *m_pluginIndex[position];
-        if (!CopyKey(plugin.strKey, keySize, key))
+        if (!CopyToBuffer(plugin.strKey, keySize, key))
             return FALSE;
         FillPluginRecord(plugin, *record);
     }

@@ -1,5 +1,6 @@
 #include "CWebService.h"
 
+#include "CatalogText.h"
 #include "engine/EngineApi.h"
 #include "platform/Opener.h"
 
@@ -14,18 +15,6 @@ bool IsWebUrlBase(const std::string& base) {
     for (char& c : scheme)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return IsOpenableUrl(base) && (scheme.starts_with("http://") || scheme.starts_with("https://"));
-}
-
-bool CopyText(const std::string& text, DWORD* size, char* buffer) {
-    if (text.size() + 1 > *size) {
-        if (*size > 0)
-            buffer[0] = '\0';
-        *size = static_cast<DWORD>(text.size() + 1);
-        return false;
-    }
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    *size = static_cast<DWORD>(text.size());
-    return true;
 }
 
 } // namespace
@@ -64,8 +53,8 @@ BOOL CWebService::GetSetting(const char* installKey, BOOL* autoCheck, int* days,
         return FALSE;
     const CWebSettings& web = *install->web;
     DWORD urlBaseLimit = *urlBaseSize;
-    if (!CopyText(web.strUrlBase, urlBaseSize, urlBase) ||
-        !CopyText(web.strSection, sectionSize, section)) {
+    if (!CopyToBuffer(web.strUrlBase, urlBaseSize, urlBase) ||
+        !CopyToBuffer(web.strSection, sectionSize, section)) {
         if (urlBaseLimit > 0)
             urlBase[0] = '\0';
         return FALSE;
@@ -115,5 +104,5 @@ BOOL CWebService::GetPath4Sku(const char* sku, DWORD* pathSize, char* path) {
     if (!sku || !pathSize || !path)
         return FALSE;
     std::string download = std::string(kDefaultWebUrlBase) + "/downloads?sku=" + PercentEncode(sku);
-    return CopyText(download, pathSize, path) ? TRUE : FALSE;
+    return CopyToBuffer(download, pathSize, path) ? TRUE : FALSE;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -55,4 +56,18 @@ double ParseVersion(std::string_view text, double fallback) {
         !std::isfinite(value) || value < 0)
         return fallback;
     return value;
+}
+
+bool CopyToBuffer(const std::string& text, DWORD* size, char* buffer) {
+    if (!size || !buffer)
+        return false;
+    if (text.size() + 1 > *size) {
+        if (*size > 0)
+            buffer[0] = '\0';
+        *size = static_cast<DWORD>(text.size() + 1);
+        return false;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    *size = static_cast<DWORD>(text.size());
+    return true;
 }
