@@ -188,75 +188,60 @@ CStatus CCatalogStore::Load(CCatalogSnapshot& snapshot) {
     return status;
 }
 
-CStatus CCatalogStore::LoadInstallations(CCatalogSnapshot& snapshot) {
+template <typename OnRow> CStatus CCatalogStore::ForEachRow(const char* sql, OnRow onRow) {
     CSqliteStatement query;
-    if (CStatus status = m_db.Prepare(kSelectInstallations, query); !status)
+    if (CStatus status = m_db.Prepare(sql, query); !status)
         return status;
     bool hasRow = false;
     for (CStatus status = query.Step(&hasRow); hasRow || !status; status = query.Step(&hasRow)) {
         if (!status)
             return status;
-        CInstallation install = InstallationFromRow(query);
-        std::string key = install.strKey;
-        snapshot.installations.emplace(std::move(key), std::move(install));
+        onRow(query);
     }
     return CStatus::Ok();
+}
+
+CStatus CCatalogStore::LoadInstallations(CCatalogSnapshot& snapshot) {
+    return ForEachRow(kSelectInstallations, [&](const CSqliteStatement& row) {
+        CInstallation install = InstallationFromRow(row);
+        std::string key = install.strKey;
+        snapshot.installations.emplace(std::move(key), std::move(install));
+    });
 }
 
 CStatus CCatalogStore::LoadPlugins(CCatalogSnapshot& snapshot) {
-    CSqliteStatement query;
-    if (CStatus status = m_db.Prepare(kSelectPlugins, query); !status)
-        return status;
-    bool hasRow = false;
-    for (CStatus status = query.Step(&hasRow); hasRow || !status; status = query.Step(&hasRow)) {
-        if (!status)
-            return status;
+    return ForEachRow(kSelectPlugins, [&](const CSqliteStatement& row) {
         CPluginInfo plugin;
-        plugin.strKey = query.Text(0);
-        plugin.strFile = query.Text(1);
-        plugin.strName = query.Text(2);
-        plugin.dVersion = query.Real(3);
-        plugin.processors = SplitList(query.Text(4));
-        plugin.groups = SplitList(query.Text(5));
-        plugin.strHelpFile = query.Text(6);
-        plugin.strDescription = query.Text(7);
-        plugin.strSku = query.Text(8);
+        plugin.strKey = row.Text(0);
+        plugin.strFile = row.Text(1);
+        plugin.strName = row.Text(2);
+        plugin.dVersion = row.Real(3);
+        plugin.processors = SplitList(row.Text(4));
+        plugin.groups = SplitList(row.Text(5));
+        plugin.strHelpFile = row.Text(6);
+        plugin.strDescription = row.Text(7);
+        plugin.strSku = row.Text(8);
         std::string key = plugin.strKey;
         snapshot.plugins.emplace(std::move(key), std::move(plugin));
-    }
-    return CStatus::Ok();
+    });
 }
 
 CStatus CCatalogStore::LoadLinks(CCatalogSnapshot& snapshot) {
-    CSqliteStatement query;
-    if (CStatus status = m_db.Prepare(kSelectLinks, query); !status)
-        return status;
-    bool hasRow = false;
-    for (CStatus status = query.Step(&hasRow); hasRow || !status; status = query.Step(&hasRow)) {
-        if (!status)
-            return status;
-        auto install = snapshot.installations.find(query.Text(0));
+    return ForEachRow(kSelectLinks, [&](const CSqliteStatement& row) {
+        auto install = snapshot.installations.find(row.Text(0));
         if (install != snapshot.installations.end())
-            install->second.links.insert(query.Text(1));
-    }
-    return CStatus::Ok();
+            install->second.links.insert(row.Text(1));
+    });
 }
 
 CStatus CCatalogStore::LoadWebSettings(CCatalogSnapshot& snapshot) {
-    CSqliteStatement query;
-    if (CStatus status = m_db.Prepare(kSelectWeb, query); !status)
-        return status;
-    bool hasRow = false;
-    for (CStatus status = query.Step(&hasRow); hasRow || !status; status = query.Step(&hasRow)) {
-        if (!status)
-            return status;
-        auto install = snapshot.installations.find(query.Text(0));
+    return ForEachRow(kSelectWeb, [&](const CSqliteStatement& row) {
+        auto install = snapshot.installations.find(row.Text(0));
         if (install == snapshot.installations.end())
-            continue;
-        install->second.web = CWebSettings{query.Int(1) != 0, static_cast<int>(query.Int(2)),
-                                           query.Text(3), query.Text(4)};
-    }
-    return CStatus::Ok();
+            return;
+        install->second.web =
+            CWebSettings{row.Int(1) != 0, static_cast<int>(row.Int(2)), row.Text(3), row.Text(4)};
+    });
 }
 
 CStatus CCatalogStore::Apply(const CChangeSet& changes) {

@@ -31,6 +31,8 @@ public:
 private:
     CStatus CheckOwnership();
     CStatus Migrate();
+    // Runs `sql` and calls `onRow` with the statement on each row.
+    template <typename OnRow> CStatus ForEachRow(const char* sql, OnRow onRow);
     CStatus LoadInstallations(CCatalogSnapshot& snapshot);
     CStatus LoadPlugins(CCatalogSnapshot& snapshot);
     CStatus LoadLinks(CCatalogSnapshot& snapshot);
