@@ -77,8 +77,8 @@ std::string UsageText() {
         "\t \"Installation Name\" \"Registration Number\" ",
         "",
         "Update LWB:",
-        "Usage:\ttoolshed -u \"FullPathName\" \"SDK Version\" \"OLD-SKU\" \"NEW-SKU\" "
-        "\"Installation Name\"",
+        ("Usage:\ttoolshed -u \"FullPathName\" \"SDK Version\" \"OLD-SKU\" \"NEW-SKU\" "
+         "\"Installation Name\""),
         "",
         "Unregister all plugins:",
         "Usage:\ttoolshed -ur",
