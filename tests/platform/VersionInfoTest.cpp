@@ -1,9 +1,10 @@
 #include "platform/VersionInfo.h"
 
-#include "support/TempFolder.h"
+#include "support/ScopedTempDir.h"
 #include "support/VersionQuery.h"
 
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -110,10 +111,11 @@ TEST(VersionInfoTest, TakesTheLanguageTheLoaderTakesForUsEnglish) {
 }
 
 TEST(VersionInfoTest, FilesWithoutVersionInformation) {
-    TempFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-    const std::string text = folder.Write("notes.txt", std::string("not a module"));
-    const std::string empty = folder.Write("empty.dll", std::string());
+    ScopedTempDir folder;
+    const std::string text = folder.File("notes.txt");
+    std::ofstream(text) << "not a module";
+    const std::string empty = folder.File("empty.dll");
+    std::ofstream{empty};
 
     struct Case {
         std::string path;
@@ -122,8 +124,8 @@ TEST(VersionInfoTest, FilesWithoutVersionInformation) {
     const Case cases[] = {
         {Fixture("VersionNone", ""), VersionReadError::NoVersionResource},
         {Fixture("VersionNone", "64"), VersionReadError::NoVersionResource},
-        {folder.Path() + "/missing.dll", VersionReadError::CannotOpen},
-        {folder.Path(), VersionReadError::CannotOpen},
+        {folder.File("missing.dll"), VersionReadError::CannotOpen},
+        {folder.Path().string(), VersionReadError::CannotOpen},
         {text, VersionReadError::UnknownFormat},
         {empty, VersionReadError::UnknownFormat},
     };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,6 +99,14 @@ inline Bytes StandardBlock(std::vector<Bytes> strings = EightStrings()) {
         u"VS_VERSION_INFO", 0, FixedInfo(), 52,
         {Node(u"StringFileInfo", 1, {}, 0, {Node(u"040904B0", 1, {}, 0, std::move(strings))}),
          Translation(0x0409, 1200)});
+}
+
+// Writes the bytes to a file and returns its path.
+inline std::string WriteBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
 }
 
 // A PE image with one section ".rsrc" whose resource directory leads, in three levels (type 16,

@@ -1,6 +1,6 @@
 #include "views/CVersion.h"
 
-#include "support/TempFolder.h"
+#include "support/ScopedTempDir.h"
 #include "support/VersionImageBuilder.h"
 
 #include <functional>
@@ -143,10 +143,10 @@ TEST(CVersionTest, BrokenBlocksMakeOpenFalse) {
          },
          false},
     };
-    TempFolder folder;
+    ScopedTempDir folder;
     for (const Case& c : cases) {
         const std::string path =
-            folder.Write(std::string(c.name) + ".dll", BuildPe(c.block()).bytes);
+            WriteBytes(folder.File(std::string(c.name) + ".dll"), BuildPe(c.block()).bytes);
         CVersion version;
         EXPECT_FALSE(version.Open(path)) << c.name;
         std::string value;
