@@ -5,7 +5,6 @@
 #include <vector>
 
 BOOL CVersion::Open(const std::string& path) {
-    BOOL result = TRUE;
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
     if (size == 0)
@@ -13,10 +12,14 @@ BOOL CVersion::Open(const std::string& path) {
     std::vector<BYTE> buffer(size);
     if (!GetFileVersionInfoA(path.c_str(), handle, size, buffer.data()))
         return FALSE;
+    return OpenBuffer(buffer.data());
+}
 
+BOOL CVersion::OpenBuffer(void* versionBuffer) {
+    BOOL result = TRUE;
     void* value = nullptr;
     unsigned length = 0;
-    if (VerQueryValueA(buffer.data(), "\\", &value, &length)) {
+    if (VerQueryValueA(versionBuffer, "\\", &value, &length)) {
         // A root value shorter than the structure fills what it has; the rest stays zero.
         m_fixedInfo = {};
         std::memcpy(&m_fixedInfo, value, std::min<std::size_t>(length, sizeof m_fixedInfo));
@@ -24,20 +27,32 @@ BOOL CVersion::Open(const std::string& path) {
         result = FALSE;
     }
 
-    if (!VerQueryValueA(buffer.data(), "\\VarFileInfo\\Translation", &value, &length))
+    const std::optional<std::vector<DWORD>> keys = TranslationKeys(versionBuffer);
+    if (!keys)
         return FALSE;
-    const BYTE* translations = static_cast<const BYTE*>(value);
-    for (std::size_t i = 0; i + 4 <= length; i += 4) {
-        const DWORD language = translations[i] | (translations[i + 1] << 8);
-        const DWORD codePage = translations[i + 2] | (translations[i + 3] << 8);
-        const DWORD key = (language << 16) | codePage;
+    for (const DWORD key : *keys) {
         CVersionStringInfo info;
-        if (ReadStringTable(buffer.data(), key, info))
+        if (ReadStringTable(versionBuffer, key, info))
             m_stringTables[key] = info;
         else
             result = FALSE;
     }
     return result;
+}
+
+std::optional<std::vector<DWORD>> CVersion::TranslationKeys(void* versionBuffer) {
+    void* value = nullptr;
+    unsigned length = 0;
+    if (!VerQueryValueA(versionBuffer, "\\VarFileInfo\\Translation", &value, &length))
+        return std::nullopt;
+    const BYTE* translations = static_cast<const BYTE*>(value);
+    std::vector<DWORD> keys;
+    for (std::size_t i = 0; i + 4 <= length; i += 4) {
+        const DWORD language = translations[i] | (translations[i + 1] << 8);
+        const DWORD codePage = translations[i + 2] | (translations[i + 3] << 8);
+        keys.push_back((language << 16) | codePage);
+    }
+    return keys;
 }
 
 BOOL CVersion::ReadStringTable(void* versionBuffer, DWORD key, CVersionStringInfo& info) {

@@ -4,8 +4,10 @@
 #include "platform/VersionInfo.h"
 #include "views/CVersionStringInfo.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // (language << 16) | code page: US English, Unicode.
 constexpr DWORD kTranslationEnglishUnicode = 0x040904B0;
@@ -16,6 +18,10 @@ public:
     // the root block, the translation table and all eight strings of every translation exist;
     // complete translations are kept even when another one is incomplete.
     BOOL Open(const std::string& path);
+    // The same on a buffer that GetFileVersionInfoA filled.
+    BOOL OpenBuffer(void* versionBuffer);
+    // The keys of the buffer's translation table, in its order; none when it has no table.
+    static std::optional<std::vector<DWORD>> TranslationKeys(void* versionBuffer);
 
     BOOL ReadStringTable(void* versionBuffer, DWORD key, CVersionStringInfo& info);
     // A present but empty value counts as found.

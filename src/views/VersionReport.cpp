@@ -34,23 +34,18 @@ void ReadFixedInfo(std::vector<BYTE>& buffer, VersionReportEntry& entry) {
     entry.productVersion = DottedVersion(fixed.dwProductVersionMS, fixed.dwProductVersionLS);
 }
 
-void ReadTranslations(std::vector<BYTE>& buffer, VersionReportEntry& entry) {
-    void* value = nullptr;
-    unsigned length = 0;
-    if (!VerQueryValueA(buffer.data(), "\\VarFileInfo\\Translation", &value, &length))
+// Every translation of the table with the strings it has, complete or not.
+void ReadTranslations(CVersion& version, std::vector<BYTE>& buffer, VersionReportEntry& entry) {
+    const std::optional<std::vector<DWORD>> keys = CVersion::TranslationKeys(buffer.data());
+    if (!keys)
         return;
-    const std::vector<BYTE> table(static_cast<BYTE*>(value),
-                                  static_cast<BYTE*>(value) + length / 4 * 4);
-    for (std::size_t i = 0; i < table.size(); i += 4) {
-        const DWORD language = table[i] | (table[i + 1] << 8);
-        const DWORD codePage = table[i + 2] | (table[i + 3] << 8);
-        VersionReportTranslation translation{(language << 16) | codePage, {}};
+    for (const DWORD key : *keys) {
+        VersionReportTranslation translation{key, {}};
         for (int index = 0; index < CVersionStringInfo::kStringCount; ++index) {
-            const char* name = CVersionStringInfo::ValueName(index);
-            const std::string query = "\\StringFileInfo\\" + TranslationKey(translation.key) + name;
-            if (VerQueryValueA(buffer.data(), query.c_str(), &value, &length))
-                translation.strings.emplace_back(
-                    name + 1, std::string(static_cast<const char*>(value), length));
+            std::string value;
+            if (version.QueryString(buffer.data(), key, index, value))
+                translation.strings.emplace_back(CVersionStringInfo::ValueName(index) + 1,
+                                                 std::move(value));
         }
         entry.translations.push_back(std::move(translation));
     }
@@ -69,10 +64,11 @@ VersionReportEntry ReadVersionReport(const std::string& file) {
                           : resource.cause;
         return entry;
     }
-    entry.open = CVersion().Open(file) != FALSE;
     std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    CVersion version;
+    entry.open = version.OpenBuffer(buffer.data()) != FALSE;
     ReadFixedInfo(buffer, entry);
-    ReadTranslations(buffer, entry);
+    ReadTranslations(version, buffer, entry);
     return entry;
 }
 
