@@ -1,6 +1,12 @@
 #include "model/CCatalogRecord.h"
 
+#include "support/ScopedEnv.h"
+#include "support/ScopedTempDir.h"
+
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,6 +18,36 @@ CCatalogRecord WithProperties(std::map<std::string, std::string> properties) {
     record.m_properties = std::move(properties);
     return record;
 }
+
+// Switches LC_NUMERIC to a locale with a decimal comma, and back afterwards. Few systems have
+// one installed, so it is compiled into a temporary folder that LOCPATH points to.
+class CommaLocale {
+public:
+    CommaLocale() : m_locpath("LOCPATH", m_dir.Path().c_str()) {
+        std::ofstream(m_dir.File("comma.def"))
+            << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
+               "END LC_NUMERIC\n";
+        // localedef warns about the categories left out and exits with 1, but writes the locale.
+        const std::string command = "localedef -c -i '" + m_dir.File("comma.def") + "' '" +
+                                    m_dir.File("comma") + "' >/dev/null 2>&1";
+        (void)std::system(command.c_str());
+        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+        m_previous = previous ? previous : "C";
+        m_active = std::setlocale(LC_NUMERIC, "comma") &&
+                   std::strcmp(std::localeconv()->decimal_point, ",") == 0;
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+
+    bool Active() const { return m_active; }
+
+private:
+    ScopedTempDir m_dir;
+    ScopedEnv m_locpath;
+    std::string m_previous;
+    bool m_active = false;
+};
 
 TEST(CCatalogRecordTest, MissingValuesAreNotAvailable) {
     const CCatalogRecord empty;
@@ -37,18 +73,17 @@ TEST(CCatalogRecordTest, MissingValuesAreNotAvailable) {
 }
 
 TEST(CCatalogRecordTest, SdkVersionHasTwoDecimalsInAnyLocale) {
-    const std::pair<double, const char*> cases[] = {
+    const std::pair<double, std::string> cases[] = {
         {1.5, "1.50"}, {10, "10.00"}, {2.345, "2.35"}, {0, "0.00"}};
     // The GUI takes the user's locale; a decimal comma must not leak into the text.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string restore = previous ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma could be made with localedef";
     for (const auto& [version, expected] : cases) {
         CCatalogRecord record;
         record.m_dVersion = version;
-        EXPECT_EQ(record.GetSdkVersion(), expected);
+        EXPECT_EQ(record.GetSdkVersion(), expected) << version;
     }
-    std::setlocale(LC_NUMERIC, restore.c_str());
 }
 
 TEST(CCatalogRecordTest, LastAccessDateFollowsTheMark) {
