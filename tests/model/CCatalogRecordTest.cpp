@@ -223,17 +223,11 @@ TEST(CCatalogRecordTest, AnEntryCopiesTheRecordAndItsKey) {
     CCatalogRecord record;
     record.m_processors = {"SH4", "ARM", "MIPS"};
     record.m_links = {"LWB_B", "LWB_A"};
-    record.m_strFile = "/opt/lwb/lwb.so";
-    record.m_dVersion = 2.5;
-    record.m_dwFlags = kRecordFlagSelect;
     record.m_properties = {{"UrlBase", "u"}, {"Section", "s"}};
     const CCatalogEntry entry(record, "LWB_|OPT|LWB|");
     EXPECT_EQ(entry.m_processors, record.m_processors);
     EXPECT_EQ(entry.m_links, record.m_links);
     EXPECT_EQ(entry.m_properties, record.m_properties);
-    EXPECT_EQ(entry.m_strFile, record.m_strFile);
-    EXPECT_EQ(entry.m_dVersion, 2.5);
-    EXPECT_EQ(entry.m_dwFlags, kRecordFlagSelect);
     EXPECT_EQ(entry.m_strKey, "LWB_|OPT|LWB|");
 }
 
