@@ -5,6 +5,7 @@
 #include "views/CVersion.h"
 
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -41,7 +42,8 @@ std::string CCatalogRecord::GetDirectory() const {
 
 std::string CCatalogRecord::GetSdkVersion() const {
     // Independent of the locale the GUI sets: 1.5 is always "1.50".
-    char text[64];
+    // Room for the largest double in fixed notation: its 309 digits, a sign and ".00".
+    char text[std::numeric_limits<double>::max_exponent10 + 8];
     const auto result =
         std::to_chars(text, text + sizeof text, m_dVersion, std::chars_format::fixed, 2);
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();

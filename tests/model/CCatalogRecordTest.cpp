@@ -4,10 +4,12 @@
 #include "support/ScopedTempDir.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -73,8 +75,17 @@ TEST(CCatalogRecordTest, MissingValuesAreNotAvailable) {
 }
 
 TEST(CCatalogRecordTest, SdkVersionHasTwoDecimalsInAnyLocale) {
+    // The texts of the largest magnitudes as printf gives them in the C locale.
+    const auto printed = [](double value) {
+        char text[400];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        return std::string(text);
+    };
+    const double largest = std::numeric_limits<double>::max();
     const std::pair<double, std::string> cases[] = {
-        {1.5, "1.50"}, {10, "10.00"}, {2.345, "2.35"}, {0, "0.00"}};
+        {1.5, "1.50"}, {10, "10.00"},           {2.345, "2.35"},
+        {0, "0.00"},   {1e300, printed(1e300)}, {-largest, printed(-largest)},
+    };
     // The GUI takes the user's locale; a decimal comma must not leak into the text.
     const CommaLocale comma;
     if (!comma.Active())
