@@ -2,6 +2,7 @@
 // it: a German desktop writes 2.5 as "2,5". The catalog's version texts must not follow it.
 
 #include "EngineHarness.h"
+#include "support/CommaLocale.h"
 
 #include <clocale>
 #include <cstdio>
@@ -10,36 +11,16 @@
 
 namespace {
 
-constexpr const char* kCommaLocale = "de_DE.UTF-8";
-constexpr const char* kLocaleCompiler = "/usr/bin/localedef";
-
 class EngineLocaleTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
     std::string m_strModule = m_home.File("lwb/bin/lwb.exe");
     std::string m_strKey;
-    ScopedTempDir m_locales;
-    std::optional<ScopedEnv> m_locpath;
 
     void SetUp() override {
         CEngineLibrary engine;
         ASSERT_TRUE(engine.bInstallLWB(m_strModule.c_str(), "2.00", "x86", "A-1", "Main", "", ""));
         m_strKey = engine.Catalog(kCatalogInstallations).begin()->first;
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-
-    // Switches the process to a decimal-comma locale, compiled into a temporary folder when the
-    // machine has none installed; false when neither works.
-    bool UseCommaLocale() {
-        if (!std::setlocale(LC_ALL, kCommaLocale) && std::filesystem::exists(kLocaleCompiler)) {
-            RunProcess(
-                {kLocaleCompiler, "-i", "de_DE", "-f", "UTF-8", m_locales.File(kCommaLocale)});
-            m_locpath.emplace("LOCPATH", m_locales.Path().c_str());
-            std::setlocale(LC_ALL, kCommaLocale);
-        }
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", 2.5);
-        return std::string(text) == "2,5";
     }
 };
 
@@ -50,8 +31,9 @@ TEST_F(EngineLocaleTest, RegisteredVersionIsReadAsWritten) {
         CEngineLibrary installer;
         installer.iDetectNewPlugIns(kDetectKeepDisabled);
     }
-    if (!UseCommaLocale())
-        GTEST_SKIP() << "no decimal-comma locale could be set up";
+    std::optional<CommaLocale> comma(std::in_place);
+    if (!comma->Active())
+        GTEST_SKIP() << "no decimal-comma locale could be made with localedef";
     {
         CEngineLibrary engine;
         DWORD flags = 0;
@@ -59,14 +41,15 @@ TEST_F(EngineLocaleTest, RegisteredVersionIsReadAsWritten) {
         EXPECT_EQ(flags, 0u);
         EXPECT_DOUBLE_EQ(engine.Catalog(kCatalogPlugins).at("Tracer").m_dVersion, 2.5);
     }
-    std::setlocale(LC_ALL, "C");
+    comma.reset();
     CEngineLibrary reloaded;
     EXPECT_DOUBLE_EQ(reloaded.Catalog(kCatalogPlugins).at("Tracer").m_dVersion, 2.5);
 }
 
 TEST_F(EngineLocaleTest, InstallerCheckAndWebPagesTakeVersionsWithAPoint) {
-    if (!UseCommaLocale())
-        GTEST_SKIP() << "no decimal-comma locale could be set up";
+    std::optional<CommaLocale> comma(std::in_place);
+    if (!comma->Active())
+        GTEST_SKIP() << "no decimal-comma locale could be made with localedef";
     {
         CEngineLibrary engine;
         const std::string other = m_home.File("other/bin/lwb.exe");
@@ -76,7 +59,7 @@ TEST_F(EngineLocaleTest, InstallerCheckAndWebPagesTakeVersionsWithAPoint) {
         ASSERT_TRUE(engine.bWebSetSetting(m_strKey.c_str(), FALSE, 7, "https://u.example", "up"));
         EXPECT_TRUE(engine.bWebUpdate(m_strKey.c_str()));
     }
-    std::setlocale(LC_ALL, "C");
+    comma.reset();
     CEngineLibrary reloaded;
     auto installs = reloaded.Catalog(kCatalogInstallations);
     ASSERT_EQ(installs.size(), 2u);

@@ -1,13 +1,10 @@
 #include "model/CCatalogRecord.h"
 
-#include "support/ScopedEnv.h"
-#include "support/ScopedTempDir.h"
+#include "support/CommaLocale.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -20,36 +17,6 @@ CCatalogRecord WithProperties(std::map<std::string, std::string> properties) {
     record.m_properties = std::move(properties);
     return record;
 }
-
-// Switches LC_NUMERIC to a locale with a decimal comma, and back afterwards. Few systems have
-// one installed, so it is compiled into a temporary folder that LOCPATH points to.
-class CommaLocale {
-public:
-    CommaLocale() : m_locpath("LOCPATH", m_dir.Path().c_str()) {
-        std::ofstream(m_dir.File("comma.def"))
-            << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\n"
-               "END LC_NUMERIC\n";
-        // localedef warns about the categories left out and exits with 1, but writes the locale.
-        const std::string command = "localedef -c -i '" + m_dir.File("comma.def") + "' '" +
-                                    m_dir.File("comma") + "' >/dev/null 2>&1";
-        (void)std::system(command.c_str());
-        const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-        m_previous = previous ? previous : "C";
-        m_active = std::setlocale(LC_NUMERIC, "comma") &&
-                   std::strcmp(std::localeconv()->decimal_point, ",") == 0;
-    }
-    ~CommaLocale() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
-    CommaLocale(const CommaLocale&) = delete;
-    CommaLocale& operator=(const CommaLocale&) = delete;
-
-    bool Active() const { return m_active; }
-
-private:
-    ScopedTempDir m_dir;
-    ScopedEnv m_locpath;
-    std::string m_previous;
-    bool m_active = false;
-};
 
 TEST(CCatalogRecordTest, MissingValuesAreNotAvailable) {
     const CCatalogRecord empty;
