@@ -1,11 +1,11 @@
 #include "engine/CToolshedCommandLineInfo.h"
 #include "engine/HelpPath.h"
 #include "engine/LongOptions.h"
+#include "support/CapturedFile.h"
 
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
@@ -49,18 +49,6 @@ TEST(HelpPathTest, FallsBackToTheInstalledPage) {
     EXPECT_EQ(ChooseHelpFile("/src/build/bin/toolshed", all), "/src/docs/hlp/toolshed.html");
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string Contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-        text += static_cast<char>(c);
-    return text;
-}
-
 struct LongOptionRun {
     std::optional<int> code;
     std::string out;
@@ -68,13 +56,12 @@ struct LongOptionRun {
 };
 
 LongOptionRun RunOption(std::vector<const char*> args) {
-    std::unique_ptr<std::FILE, FileCloser> out(std::tmpfile());
-    std::unique_ptr<std::FILE, FileCloser> err(std::tmpfile());
+    const CapturedFile out, err;
     args.insert(args.begin(), "toolshed");
     LongOptionRun run;
-    run.code = RunLongOption(static_cast<int>(args.size()), args.data(), out.get(), err.get());
-    run.out = Contents(out.get());
-    run.err = Contents(err.get());
+    run.code = RunLongOption(static_cast<int>(args.size()), args.data(), out.Get(), err.Get());
+    run.out = out.Contents();
+    run.err = err.Contents();
     return run;
 }
 
