@@ -1,2 +1,2 @@
 # The registry file reader and writer; seed it with tests/platform/fixtures/registry.
-toolshed_add_fuzzer(registry_fuzzer ${CMAKE_CURRENT_LIST_DIR}/registry_fuzzer.cpp)
+toolshed_add_fuzzer(registry_fuzzer ${CMAKE_CURRENT_LIST_DIR}/RegistryFuzzer.cpp)
