@@ -21,7 +21,8 @@ function(toolshed_add_pe_module name)
     set(out ${ARG_OUTPUT_DIR}/${name}${ARG_SUFFIX})
     add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIR}
-        COMMAND ${LLVM_RC_EXECUTABLE} /FO ${res} ${rc}
+        # llvm-rc reads a path such as /check/... as its /C option; -- ends the options.
+        COMMAND ${LLVM_RC_EXECUTABLE} /FO ${res} -- ${rc}
         COMMAND ${LLD_LINK_EXECUTABLE} /dll /noentry /machine:${ARG_MACHINE}
                 /out:${out} /implib:${CMAKE_CURRENT_BINARY_DIR}/${name}.lib ${res}
         DEPENDS ${rc}

@@ -23,7 +23,8 @@ function(toolshed_add_version_section target)
     configure_file(${TOOLSHED_VERSION_RC_TEMPLATE} ${base}.rc.in @ONLY)
     file(GENERATE OUTPUT ${base}.rc INPUT ${base}.rc.in)
     add_custom_command(OUTPUT ${base}.bin
-        COMMAND ${LLVM_RC_EXECUTABLE} /FO ${base}.res ${base}.rc
+        # llvm-rc reads a path such as /check/... as its /C option; -- ends the options.
+        COMMAND ${LLVM_RC_EXECUTABLE} /FO ${base}.res -- ${base}.rc
         COMMAND toolshed_extract_version_block ${base}.res ${base}.bin
         DEPENDS ${base}.rc toolshed_extract_version_block
         COMMENT "Compiling the version block of ${target}"
