@@ -61,7 +61,7 @@ void CInstanceServer::OnNewConnection() {
 
 void CInstanceServer::OnRequest(const QPointer<QLocalSocket>& client, bool refresh) {
     if (m_bBusy) {
-        // The request being handled waits for the user in a modal loop: come to the front now,
+        // What is being run waits for the user in a modal loop: come to the front now,
         // and refresh once it is over rather than inside it.
         m_handler(false);
         if (refresh)
@@ -70,9 +70,20 @@ void CInstanceServer::OnRequest(const QPointer<QLocalSocket>& client, bool refre
             Answer(client);
         return;
     }
+    RunExclusive([this, &client, refresh] {
+        m_handler(refresh);
+        Answer(client);
+    });
+}
+
+void CInstanceServer::RunExclusive(const std::function<void()>& command) {
+    if (m_bBusy) {
+        // Called from within a request or command, which drains the refreshes when it ends.
+        command();
+        return;
+    }
     m_bBusy = true;
-    m_handler(refresh);
-    Answer(client);
+    command();
     while (!m_deferred.empty()) {
         // One refresh serves every start that asked for one meanwhile.
         const std::vector<QPointer<QLocalSocket>> waiting = std::exchange(m_deferred, {});

@@ -2,8 +2,8 @@
 // The running interactive instance listens on a local socket named after its main window class
 // and the user; a second start connects, asks it to come to the front (and, for -r, to refresh)
 // and ends. Requests are one line, "activate" or "refresh"; the answer "done" comes after the
-// request has been carried out. A refresh asked for while another request waits for the user is
-// carried out after that one, never inside it.
+// request has been carried out. A refresh asked for while another request or command waits for
+// the user is carried out after that one, never inside it.
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -31,6 +31,10 @@ public:
     // waits until it has done so. false when no instance listens there.
     static bool ActivateRunningInstance(const QString& name, bool refresh);
 
+    // Runs `command`, one of the program's own (Save, Refresh, closing the window), as a request
+    // is run: a refresh asked for while it waits for the user is carried out after it.
+    void RunExclusive(const std::function<void()>& command);
+
 private:
     void OnNewConnection();
     void OnRequest(const QPointer<QLocalSocket>& client, bool refresh);
@@ -38,7 +42,7 @@ private:
 
     QLocalServer m_server;
     Handler m_handler;
-    // A request is being handled; refreshes asked for meanwhile wait in m_deferred.
+    // A request or command is being run; refreshes asked for meanwhile wait in m_deferred.
     bool m_bBusy = false;
     std::vector<QPointer<QLocalSocket>> m_deferred;
 };

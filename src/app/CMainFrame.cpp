@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <utility>
 
-CMainFrame::CMainFrame(CToolshedDoc& doc) : m_doc(doc) {
+CMainFrame::CMainFrame(CToolshedDoc& doc, CommandRunner run) : m_doc(doc), m_run(std::move(run)) {
+    if (!m_run)
+        m_run = [](const std::function<void()>& command) { command(); };
     setObjectName("LWBToolshedMainWnd");
     setWindowTitle("Toolshed");
     QMenu* file = menuBar()->addMenu(tr("&File"));
@@ -19,10 +22,8 @@ CMainFrame::CMainFrame(CToolshedDoc& doc) : m_doc(doc) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    if (m_doc.SaveModified())
-        event->accept();
-    else
-        event->ignore();
+    m_run([this] { m_bClosing = m_doc.SaveModified(); });
+    event->setAccepted(m_bClosing);
 }
 
 void ActivateWindow(QWidget* window) {

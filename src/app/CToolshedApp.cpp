@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -48,7 +49,9 @@ std::optional<int> CToolshedApp::InitInstance(bool refreshRequested) {
     }
 
     m_pDoc = std::make_unique<CToolshedDoc>(m_messages);
-    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc);
+    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, [this](const std::function<void()>& command) {
+        m_pServer->RunExclusive(command);
+    });
     connect(m_pFrame.get(), &CMainFrame::saveRequested, this, &CToolshedApp::OnFileSave);
     connect(m_pFrame.get(), &CMainFrame::refreshRequested, this, &CToolshedApp::OnFileNew);
     if (!m_pDoc->OnNewDocument())
@@ -69,14 +72,17 @@ int CToolshedApp::Run(bool refreshRequested) {
 }
 
 void CToolshedApp::OnFileNew() {
-    m_pDoc->OnFileNew();
+    m_pServer->RunExclusive([this] { m_pDoc->OnFileNew(); });
 }
 
 void CToolshedApp::OnFileSave() {
-    m_pDoc->OnFileSave();
+    m_pServer->RunExclusive([this] { m_pDoc->OnFileSave(); });
 }
 
 void CToolshedApp::OnActivateRequest(bool refresh) {
+    // A start that comes while the window closes has nothing left to show or refresh.
+    if (m_pFrame->IsClosing())
+        return;
     ActivateWindow(m_pFrame.get());
     if (refresh)
         OnFileNew();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +99,40 @@ TEST_F(InstanceServerTest, RequestDuringARefreshActivatesAtOnceAndNeverRefreshes
         EXPECT_EQ(first.readLine(), "done\n");
         EXPECT_EQ(second.readLine(), "done\n");
         EXPECT_EQ(handled, c.handled) << where;
+    }
+}
+
+TEST_F(InstanceServerTest, RequestDuringACommandOfTheProgramWaitsUntilItEnds) {
+    struct Case {
+        QByteArray request;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"refresh\n", {"command starts", "activate", "command ends", "refresh"}},
+        {"activate\n", {"command starts", "activate", "answered", "command ends"}},
+    };
+    for (const Case& c : cases) {
+        const std::string where = c.request.toStdString();
+        std::vector<std::string> order;
+        CInstanceServer server(
+            [&order](bool refresh) { order.push_back(refresh ? "refresh" : "activate"); });
+        QString why;
+        ASSERT_TRUE(server.Listen(ServerName(), &why)) << why.toStdString();
+
+        QLocalSocket other;
+        server.RunExclusive([&] {
+            order.push_back("command starts");
+            // The command waits for the user in a modal loop while another start arrives.
+            other.connectToServer(ServerName());
+            ASSERT_TRUE(other.waitForConnected(5000));
+            other.write(c.request);
+            EXPECT_TRUE(QTest::qWaitFor([&order] { return order.size() == 2; }, 10000)) << where;
+            if (QTest::qWaitFor([&other] { return other.canReadLine(); }, 500))
+                order.push_back("answered");
+            order.push_back("command ends");
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&other] { return other.canReadLine(); }, 10000)) << where;
+        EXPECT_EQ(order, c.order) << where;
     }
 }
 
