@@ -47,7 +47,9 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
     std::map<std::string, CPluginInfo> registrations;
     // Without the registrations every plug-in would look removed: keep the catalog as it is.
     if (CStatus status = ReadPluginRegistrations(registrations); !status) {
-        std::fprintf(stderr, "toolshed engine: %s\n", status.Why().c_str());
+        if (!m_plugins.empty())
+            std::fprintf(stderr, "toolshed engine: %s; the catalog's plug-ins are kept\n",
+                         status.Why().c_str());
         return;
     }
     std::vector<std::string> removed;

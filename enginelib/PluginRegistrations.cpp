@@ -2,6 +2,7 @@
 
 #include "CatalogText.h"
 #include "engine/EngineApi.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 
 #include <filesystem>
@@ -86,8 +87,11 @@ CStatus ReadPluginRegistrations(std::map<std::string, CPluginInfo>& registration
     registrations.clear();
     CKeyHolder plugins;
     LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address());
+    // Without the key the registry does not hold the registrations at all (a missing or wrong
+    // registry file): that is not the same as none being registered.
     if (rc == ERROR_FILE_NOT_FOUND && RegMachineLoadError().empty())
-        return CStatus::Ok();
+        return CStatus::Error("plug-in registrations not read: " + RegistryFilePath() +
+                              " has no key " + kPluginsKeyPath);
     if (rc != ERROR_SUCCESS)
         return ReadError(rc);
     // A name too long for a catalog key is skipped, not the end of the list.

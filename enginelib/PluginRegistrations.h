@@ -12,6 +12,6 @@ constexpr const char* kPluginsKeyPath = "Software\\Halcyon Devices\\Plugins";
 
 // Every usable registration by key. A registration counts only when its key fits a catalog key
 // and its "File" names a module that exists; missing optional values take their defaults (the
-// key as the name, version 1.0, empty lists and texts). A machine without the plug-ins key has
-// none; a registry that cannot be read is an error, never an empty list.
+// key as the name, version 1.0, empty lists and texts). A registry that cannot be read, or that
+// has no plug-ins key, is an error, never an empty list; an empty plug-ins key is one.
 CStatus ReadPluginRegistrations(std::map<std::string, CPluginInfo>& registrations);

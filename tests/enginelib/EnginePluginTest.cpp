@@ -163,13 +163,15 @@ TEST_F(EnginePluginTest, RemovedAndRegroupedComponentsAreReportedAndStoredOnceRe
     EXPECT_EQ(reloaded.iGetCatalogCount(kCatalogPlugins), 1);
 }
 
-TEST_F(EnginePluginTest, UnreadableRegistryRemovesNothing) {
+TEST_F(EnginePluginTest, MissingOrUnreadableRegistrationsRemoveNothing) {
     RegisterUsual();
     AddNew(kDetectEnable);
     const std::string registry = m_home.File("system.reg");
     const std::vector<std::pair<const char*, std::function<void()>>> breakages = {
         {"no header", [&] { std::ofstream(registry) << "[Software\\Halcyon Devices]\n"; }},
         {"empty file", [&] { std::ofstream(registry).close(); }},
+        {"no file", [&] { std::filesystem::remove(registry); }},
+        {"no plug-ins key", [&] { std::ofstream(registry) << "WINE REGISTRY Version 2\n"; }},
         {"a folder",
          [&] {
              std::filesystem::remove(registry);

@@ -160,6 +160,7 @@ public:
     void WriteRegistry(const std::vector<PluginRegistration>& plugins) const {
         std::ofstream file(m_dir.File("system.reg"));
         file << "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win32\n";
+        file << "\n[Software\\\\Halcyon Devices\\\\Plugins] 1700000000\n";
         for (const PluginRegistration& plugin : plugins) {
             file << "\n[Software\\\\Halcyon Devices\\\\Plugins\\\\" << Escape(plugin.key)
                  << "] 1700000000\n";
