@@ -1,8 +1,8 @@
 // Loading and saving a big registry file (100,000 keys, 300,000 values, as Wine writes them),
 // against a plain read of the same file's bytes and a split of it into lines.
 
-#include "platform/RegistryFile.h"
-#include "platform/RegistrySaver.h"
+#include "platform/registry/RegistryFile.h"
+#include "platform/registry/RegistrySaver.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

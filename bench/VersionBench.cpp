@@ -1,7 +1,7 @@
 // The version reader on a real module: finding the block in the file, querying one string of
 // a block already read, and what a value text costs (CVersion::Open and one string).
-#include "platform/VersionInfo.h"
-#include "views/CVersion.h"
+#include "platform/version/CVersion.h"
+#include "platform/version/VersionInfo.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // one a line, and either prints the eight strings of every translation of each file as JSON
 // lines, or only reads the files' bytes for comparison. The time of the work alone (no process
 // start, no printing) goes to standard error as "seconds <s>".
-#include "platform/ByteView.h"
-#include "platform/CReadOnlyFile.h"
-#include "platform/VersionInfo.h"
-#include "views/CVersionStringInfo.h"
+#include "platform/version/ByteView.h"
+#include "platform/version/CReadOnlyFile.h"
+#include "platform/version/CVersionStringInfo.h"
+#include "platform/version/VersionInfo.h"
 
 #include <chrono>
 #include <cstdio>

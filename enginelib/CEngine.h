@@ -6,7 +6,7 @@
 #include "CCatalogStore.h"
 #include "CChangeSet.h"
 #include "CatalogRows.h"
-#include "model/CCatalogRecord.h"
+#include "engine/CCatalogRecord.h"
 #include "platform/WinTypes.h"
 
 #include <map>

@@ -3,7 +3,7 @@
 // installation can use.
 
 #include "CatalogRows.h"
-#include "model/CCatalogRecord.h"
+#include "engine/CCatalogRecord.h"
 
 // Fills every field; `current` sets the flag of the installation used last.
 void FillInstallationRecord(const CInstallation& install, bool current, CCatalogRecord& record);

@@ -4,7 +4,7 @@
 
 #include "CEngine.h"
 #include "CWebService.h"
-#include "model/CCatalogRecord.h"
+#include "engine/CCatalogRecord.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
 

@@ -3,7 +3,7 @@
 #include "CatalogText.h"
 #include "engine/EngineApi.h"
 #include "platform/Paths.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <filesystem>
 #include <string>

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a registry file. What reads must write back to text that reads to the
 // same keys and values and writes back unchanged; a value set on a key must read back.
 
-#include "platform/Registry.h"
-#include "platform/RegistryFile.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/CMemorySource.h"
-#include "platform/CPrefixCachedSource.h"
-#include "platform/VersionInfo.h"
+#include "platform/version/CMemorySource.h"
+#include "platform/version/CPrefixCachedSource.h"
+#include "platform/version/VersionInfo.h"
 
 #include <cstdio>
 #include <cstring>

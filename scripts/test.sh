@@ -19,7 +19,7 @@ if [ "${TOOLSHED_SKIP_FUZZ:-0}" != 1 ]; then
         -DTOOLSHED_GUI=OFF -DTOOLSHED_BENCH=OFF \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     cmake --build build-fuzz -j "$jobs" --target registry_fuzzer version_reader_fuzzer
-    build-fuzz/bin/registry_fuzzer -runs=0 tests/platform/fixtures/registry
+    build-fuzz/bin/registry_fuzzer -runs=0 tests/platform/registry/fixtures
     pe_seeds=(build/tests/fixtures/pe/dll)
     [ -d ../shared/corpora/pe-corkami ] && pe_seeds+=(../shared/corpora/pe-corkami)
     build-fuzz/bin/version_reader_fuzzer -runs=0 "${pe_seeds[@]}"

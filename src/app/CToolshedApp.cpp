@@ -2,7 +2,7 @@
 
 #include "app/CInstanceServer.h"
 #include "app/CMainFrame.h"
-#include "engine/CModeRunner.h"
+#include "cli/CModeRunner.h"
 #include "engine/CToolshedDoc.h"
 #include "engine/HelpPath.h"
 

@@ -2,8 +2,8 @@
 // interactively the Qt application, so that the modes need no display.
 
 #include "app/CToolshedApp.h"
-#include "engine/CModeRunner.h"
-#include "engine/LongOptions.h"
+#include "cli/CModeRunner.h"
+#include "cli/LongOptions.h"
 #include "platform/TerminalMessageService.h"
 
 int main(int argc, char* argv[]) {

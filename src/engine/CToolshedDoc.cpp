@@ -1,7 +1,7 @@
 #include "engine/CToolshedDoc.h"
 
 #include "platform/NamedMutex.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // non-zero. The program and every engine (the reference one, the test doubles) build from this
 // header.
 
-#include "model/CCatalogRecord.h"
+#include "engine/CCatalogRecord.h"
 #include "platform/WinTypes.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "engine/EngineApi.h"
 #include "platform/ModulePath.h"
-#include "views/CVersion.h"
+#include "platform/version/CVersion.h"
 
 #include <cstdlib>
 

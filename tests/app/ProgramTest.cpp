@@ -1,4 +1,4 @@
-#include "engine/CModeRunner.h"
+#include "cli/CModeRunner.h"
 #include "platform/NamedMutex.h"
 #include "support/ChildProcess.h"
 #include "support/EngineLoadFailures.h"

@@ -1,5 +1,5 @@
 #include "engine/CToolshedDoc.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 #include "support/ScriptedEngine.h"

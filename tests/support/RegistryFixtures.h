@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
-// The registry files under tests/platform/fixtures/registry.
+// The registry files under tests/platform/registry/fixtures.
 inline std::string RegistryFixture(const std::string& name) {
-    return std::string(TOOLSHED_SOURCE_DIR) + "/tests/platform/fixtures/registry/" + name;
+    return std::string(TOOLSHED_SOURCE_DIR) + "/tests/platform/registry/fixtures/" + name;
 }
 
 inline std::string ReadFileText(const std::string& path) {

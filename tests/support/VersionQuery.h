@@ -1,7 +1,7 @@
 #pragma once
 // Win32-style queries on a version block, for tests: the value as text, or nothing.
 
-#include "platform/VersionInfo.h"
+#include "platform/version/VersionInfo.h"
 
 #include <optional>
 #include <string>

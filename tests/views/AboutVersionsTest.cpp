@@ -44,7 +44,7 @@ TEST(AboutVersionsTest, FindsTheFileOfALoadedLibraryByItsBareName) {
     ASSERT_TRUE(module);
     EXPECT_EQ(LoadedModulePath(bare), TOOLSHED_VERSION_SECTION_MODULE);
     dlclose(module);
-    EXPECT_NE(ProgramFilePath().find("views_version_tests"), std::string::npos);
+    EXPECT_NE(ProgramFilePath().find("views_tests"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "cli/LongOptions.h"
+
+#include "cli/CModeRunner.h"
+#include "cli/VersionReport.h"
+
+namespace {
+
+int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*);
+
+int PrintVersion(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
+    std::fprintf(out, "toolshed %s\n", TOOLSHED_VERSION);
+    return kExitSuccess;
+}
+
+constexpr LongOption kLongOptions[] = {
+    {"--help", "", "show this help and exit", PrintHelp},
+    {"--version", "", "show the program's version and exit", PrintVersion},
+    {"--version-info", "FILE... [--json]", "show the version information of modules",
+     RunVersionInfo},
+};
+
+int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
+    std::fprintf(out, "%s\n\nOptions:\n", UsageText().c_str());
+    for (const LongOption& option : kLongOptions) {
+        std::string synopsis(option.name);
+        if (!option.arguments.empty())
+            synopsis.append(" ").append(option.arguments);
+        std::fprintf(out, "  %-32s %.*s\n", synopsis.c_str(),
+                     static_cast<int>(option.summary.size()), option.summary.data());
+    }
+    return kExitSuccess;
+}
+
+} // namespace
+
+std::span<const LongOption> LongOptions() {
+    return kLongOptions;
+}
+
+std::optional<int> RunLongOption(int argc, const char* const* argv, std::FILE* out,
+                                 std::FILE* err) {
+    if (argc < 2 || std::string_view(argv[1]).substr(0, 2) != "--")
+        return std::nullopt;
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const LongOption& option : kLongOptions) {
+        if (option.name == argv[1])
+            return option.run(args, out, err);
+    }
+    std::fprintf(err, "toolshed: unknown option %s\nTry 'toolshed --help'.\n", argv[1]);
+    return kExitWrongArgumentCount;
+}

@@ -1,0 +1,88 @@
+#include "platform/registry/RegistryFile.h"
+
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryReader.h"
+#include "platform/registry/RegistryWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What Wine writes after the header of a machine hive; a new file starts with it too.
+constexpr std::string_view kMachineComment = ";; All keys relative to \\\\Machine";
+
+RegistryError FileError(const std::string& path, const std::string& cause, LONG code) {
+    return {path, 0, cause, code};
+}
+
+// Reads to the end of the file, whose size was `expected` a moment ago; it may have changed.
+bool ReadAll(int fd, std::size_t expected, std::string& text) {
+    text.resize(expected + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == text.size())
+            text.resize(text.size() * 2);
+        const ssize_t n = read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    text.resize(done);
+    return true;
+}
+
+} // namespace
+
+RegistryLoad RegistryFile::Load(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int failed = errno;
+        if (failed == ENOENT) {
+            RegistryLoad empty{std::unique_ptr<RegistryFile>(new RegistryFile), {}};
+            empty.file->m_preamble.push_back(kMachineComment);
+            return empty;
+        }
+        return {nullptr,
+                FileError(path, std::strerror(failed),
+                          failed == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED)};
+    }
+    std::string text;
+    RegistryError error;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        error = FileError(path, std::strerror(errno), ERROR_REGISTRY_IO_FAILED);
+    } else if (S_ISDIR(st.st_mode)) {
+        error = FileError(path, "is a directory, not a registry file", ERROR_REGISTRY_IO_FAILED);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = FileError(path, "is not a regular file", ERROR_REGISTRY_IO_FAILED);
+    } else if (!ReadAll(fd, static_cast<std::size_t>(st.st_size), text)) {
+        error = FileError(path, std::strerror(errno), ERROR_REGISTRY_IO_FAILED);
+    }
+    close(fd);
+    if (error.IsError())
+        return {nullptr, error};
+    return Parse(std::move(text), path);
+}
+
+RegistryLoad RegistryFile::Parse(std::string text, const std::string& fileName) {
+    std::unique_ptr<RegistryFile> file(new RegistryFile);
+    file->m_text = std::move(text);
+    file->m_bExisted = true;
+    RegistryError error;
+    RegistryReader reader(*file, fileName);
+    if (!reader.Read(error))
+        return {nullptr, error};
+    return {std::move(file), {}};
+}
+
+std::string RegistryFile::Serialize() const {
+    return RegistryWriter(*this).Write();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Saves changes into a registry file without losing anyone else's: under an exclusive lock on
+// the file's folder it reads the file as it is now, applies only the given changes and replaces
+// the file atomically (temporary file beside it, synced, renamed over it, folder synced). A
+// process killed at any moment leaves the old file or the new one. A file that cannot be read
+// is never overwritten, and neither is one whose Wine prefix has a running wine server.
+
+#include "platform/WinTypes.h"
+#include "platform/registry/RegistryError.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct RegistryChange {
+    std::u16string m_strKeyPath; // below the root, names separated by backslashes
+    std::u16string m_strValueName;
+    DWORD m_dwType = 0;
+    std::string m_data;
+};
+
+enum class RegistrySaveStage {
+    Waiting, // another save holds the lock; this one waits for it
+    Locked,  // the lock is held, nothing written yet
+    Written, // the temporary file is complete and synced, not yet renamed
+    Renamed, // the new file is in place
+};
+
+class RegistrySaver {
+public:
+    explicit RegistrySaver(std::string path) : m_strPath(std::move(path)) {}
+
+    // Where wine servers keep their folders (see WineServerProbe); "/tmp" unless a test says.
+    void SetWineTempRoot(std::string root) { m_strWineTempRoot = std::move(root); }
+    // Called at each stage of a save, so that a test can stop the process there.
+    void SetStageHook(std::function<void(RegistrySaveStage)> hook) { m_hook = std::move(hook); }
+    // Syncs the folder after the rename instead of fsync, so that a test can make that fail.
+    void SetFolderSync(std::function<int(int fd)> sync) { m_folderSync = std::move(sync); }
+
+    // Applies the changes to the file as it is on disk now. A change whose key no longer exists is
+    // dropped, as a write to a deleted key is on Windows. When no change alters the file nothing
+    // is written. `wrote`, when given, tells whether a new file was written. When the new file is
+    // in place but its folder could not be synced, the save succeeds with a warning that says so.
+    RegistryError Save(const std::vector<RegistryChange>& changes, bool* wrote = nullptr);
+
+    // The current time as FILETIME ticks (100 ns since 1601), the registry's time stamps.
+    static std::uint64_t NowTicks();
+
+private:
+    RegistryError SaveLocked(const std::string& path, int folderFd,
+                             const std::vector<RegistryChange>& changes, bool& wrote);
+    RegistryError WriteReplacement(const std::string& path, int folderFd, const std::string& text);
+    void Stage(RegistrySaveStage stage) const;
+
+    std::string m_strPath;
+    std::string m_strWineTempRoot = "/tmp";
+    std::function<void(RegistrySaveStage)> m_hook;
+    std::function<int(int fd)> m_folderSync;
+};
