@@ -11,18 +11,23 @@ std::string BuildToolsPath(const std::string& family) {
     return family + "\\" + std::string(kBuildToolsKeyName);
 }
 
-// The directories among a tool key's string values, numbered on from firstNumber. The "CLSID"
-// value names the tool and is no directory; an empty text is none either.
-std::vector<CDirEntry> ReadSearchDirs(const CRegKeyReader& toolKey, int firstNumber,
-                                      CDirEntry::Origin origin) {
+// What a tool key's string values give: "CLSID" names the tool, every other non-empty text is a
+// search directory, numbered on from firstNumber. One pass, as the values are read whole.
+struct ToolValues {
+    std::string clsid;
     std::vector<CDirEntry> dirs;
+};
+
+ToolValues ReadToolValues(const CRegKeyReader& toolKey, int firstNumber, CDirEntry::Origin origin) {
+    ToolValues values;
     for (CRegKeyReader::TextValue& value : toolKey.TextValues()) {
-        if (EqualsIgnoringAsciiCase(value.name, "CLSID") || value.text.empty())
-            continue;
-        dirs.emplace_back(std::move(value.text), firstNumber + static_cast<int>(dirs.size()),
-                          origin);
+        if (EqualsIgnoringAsciiCase(value.name, "CLSID"))
+            values.clsid = std::move(value.text);
+        else if (!value.text.empty())
+            values.dirs.emplace_back(std::move(value.text),
+                                     firstNumber + static_cast<int>(values.dirs.size()), origin);
     }
-    return dirs;
+    return values;
 }
 
 } // namespace
@@ -68,7 +73,8 @@ void CBuildToolScanner::ReadInstallationKey(const CRegKeyReader& installKey) {
         for (const std::string& tool : buildToolsKey.SubkeyNames()) {
             const CRegKeyReader toolKey(buildToolsKey.Handle(), tool);
             if (toolKey.IsOpen())
-                tools.emplace(tool, ReadSearchDirs(toolKey, 1, CDirEntry::Origin::Installation));
+                tools.emplace(tool,
+                              ReadToolValues(toolKey, 1, CDirEntry::Origin::Installation).dirs);
         }
     }
 }
@@ -105,12 +111,14 @@ bool CBuildToolScanner::ReadTools(const CRegKeyReader& buildToolsKey, CToolsetIn
         if (installTools)
             if (const auto found = installTools->find(tool); found != installTools->end())
                 installDirs = found->second;
-        std::string clsid = toolKey.QueryText("CLSID").value_or("");
-        std::vector<CDirEntry> toolsetDirs = ReadSearchDirs(
-            toolKey, static_cast<int>(installDirs.size()) + 1, CDirEntry::Origin::Toolset);
-        toolset.m_tools.emplace(tool, std::make_shared<const CToolInfo>(tool, std::move(clsid),
-                                                                        std::move(toolsetDirs),
-                                                                        std::move(installDirs)));
+        ToolValues values = ReadToolValues(toolKey, static_cast<int>(installDirs.size()) + 1,
+                                           CDirEntry::Origin::Toolset);
+        // A value name too long for the enumeration ends it, but not the CLSID's own query.
+        if (values.clsid.empty())
+            values.clsid = toolKey.QueryText("CLSID").value_or("");
+        toolset.m_tools.emplace(tool, std::make_shared<const CToolInfo>(
+                                          tool, std::move(values.clsid), std::move(values.dirs),
+                                          std::move(installDirs)));
         ++count;
     }
     return count > 0;

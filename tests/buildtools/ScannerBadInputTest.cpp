@@ -125,10 +125,10 @@ TEST_F(ScannerTest, ValuesAreReadWhole) {
 
 // The names are read through 255-character buffers: a longer one ends the list it is in.
 TEST_F(ScannerTest, ALongNameEndsTheEnumerationOfItsKey) {
-    const std::string longName(300, 'M');
+    const std::string longName(300, 'B'); // sorts before "CLSID"
     UseRegistry(RegistryText({
         Key("CGT_|A|\\ZPX1\\Build Tools\\Alpha",
-            "\"1\"=\"/a\"\n\"" + longName + "\"=\"/m\"\n\"Z\"=\"/z\"\n"),
+            "\"1\"=\"/a\"\n\"" + longName + "\"=\"/b\"\n\"CLSID\"=\"{A}\"\n\"Z\"=\"/z\"\n"),
         Key("CGT_|A|\\ZPX1\\Build Tools\\" + std::string(255, 'M')),
         Key("CGT_|A|\\ZPX1\\Build Tools\\Zulu"),
         Key("CGT_|" + std::string(250, 'M')),
@@ -139,7 +139,7 @@ TEST_F(ScannerTest, ALongNameEndsTheEnumerationOfItsKey) {
     const CBuildToolScanner scanner("/l/");
 
     EXPECT_FALSE(scanner.m_bFound);
-    EXPECT_THAT(DescribeToolsets(scanner), ElementsAre("ZPX1 '' '' /A/: Alpha{} 1t=/a"));
+    EXPECT_THAT(DescribeToolsets(scanner), ElementsAre("ZPX1 '' '' /A/: Alpha{{A}} 1t=/a"));
 }
 
 } // namespace
