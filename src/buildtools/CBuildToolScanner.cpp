@@ -12,7 +12,7 @@ std::string BuildToolsPath(const std::string& family) {
 }
 
 // What a tool key's string values give: "CLSID" names the tool, every other non-empty text is a
-// search directory, numbered on from firstNumber. One pass, as the values are read whole.
+// search directory, numbered on from firstNumber.
 struct ToolValues {
     std::string clsid;
     std::vector<CDirEntry> dirs;
