@@ -160,6 +160,9 @@ TEST_F(ProgramTest, StartThatCannotShowTheWindowSaysWhyInOneLine) {
     ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
     ASSERT_EQ(mkdir((shared + "/toolshed").c_str(), 0777), 0);
     ASSERT_EQ(chmod((shared + "/toolshed").c_str(), 0777), 0);
+    // No room in a socket address for the path below it.
+    const std::string deep = m_runtime.File(std::string(120, 'd'));
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
     const std::string refused = "toolshed: cannot load the window module ";
     struct Case {
         ChildProcess::EnvChanges env;
@@ -178,6 +181,9 @@ TEST_F(ProgramTest, StartThatCannotShowTheWindowSaysWhyInOneLine) {
         {{{"XDG_RUNTIME_DIR", shared}},
          "toolshed: cannot look for a running Toolshed: " + shared + "/toolshed",
          "not a private folder"},
+        {{{"XDG_RUNTIME_DIR", deep}},
+         "toolshed: cannot look for a running Toolshed: the socket path " + deep,
+         "too long"},
     };
     for (const Case& c : cases) {
         ChildProcess program(TOOLSHED_EXECUTABLE, {}, c.env);
