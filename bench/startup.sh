@@ -30,18 +30,20 @@ toolshed=$PWD/$build/bin/toolshed
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Prints each command's median and mean, and the ratio of its median to the first command's
-# (the median, since the machine may be busy with other work), from hyperfine's JSON.
+# Prints, from hyperfine's JSON, each command's median wall time and mean processor time (user
+# and system), each with its ratio to the first command's. The median, and the processor time,
+# since the machine may be busy with other work.
 ratios() {
     python3 - "$1" <<'EOF'
 import json, sys
 results = json.load(open(sys.argv[1]))["results"]
-base = results[0]["median"]
-print("  %10s %10s %8s %7s  %s" % ("median ms", "mean ms", "+- ms", "ratio", "command"))
+wall = results[0]["median"]
+cpu = results[0]["user"] + results[0]["system"]
+print("  %10s %7s %8s %7s  %s" % ("median ms", "ratio", "cpu ms", "ratio", "command"))
 for r in results:
-    print("  %10.3f %10.3f %8.3f %6.2fx  %s" % (r["median"] * 1e3, r["mean"] * 1e3,
-                                             r["stddev"] * 1e3, r["median"] / base,
-                                             r["command"][:80]))
+    used = r["user"] + r["system"]
+    print("  %10.3f %6.2fx %8.3f %6.2fx  %s" % (r["median"] * 1e3, r["median"] / wall,
+                                             used * 1e3, used / cpu, r["command"][:80]))
 EOF
 }
 
