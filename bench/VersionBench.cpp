@@ -2,6 +2,7 @@
 // a block already read, and what a value text costs (CVersion::Open and one string).
 #include "platform/version/CVersion.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <benchmark/benchmark.h>
 

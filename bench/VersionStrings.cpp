@@ -6,6 +6,7 @@
 #include "platform/version/CReadOnlyFile.h"
 #include "platform/version/CVersionStringInfo.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <chrono>
 #include <cstdio>

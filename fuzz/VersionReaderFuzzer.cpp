@@ -1,6 +1,8 @@
 #include "platform/version/CMemorySource.h"
 #include "platform/version/CPrefixCachedSource.h"
+#include "platform/version/VersionBlock.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <cstdio>
 #include <cstring>

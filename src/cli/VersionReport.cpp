@@ -2,6 +2,7 @@
 
 #include "platform/version/CVersion.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 #include "platform/registry/RegistryText.h"
 #include "platform/version/ByteView.h"
+#include "platform/version/VersionResource.h"
 
 #include <array>
 #include <cstring>
@@ -16,7 +17,6 @@ namespace {
 // needs more than three UTF-8 bytes, so converted values never overlap.
 constexpr DWORD kBufferMagic = 0x49565354; // "TSVI"
 constexpr std::size_t kBufferHeader = 8;
-constexpr std::size_t kNodeHeader = 6;
 constexpr WORD kTextType = 1;
 constexpr std::size_t kMaxQueryDepth = 16;
 
@@ -46,12 +46,12 @@ struct VersionNode {
 // (wLength 0). Offsets are relative to the block, so alignment is too.
 std::optional<VersionNode> NodeAt(const CByteView& block, std::size_t offset,
                                   std::size_t parentEnd) {
-    if (offset > parentEnd || parentEnd - offset < kNodeHeader)
+    if (offset > parentEnd || parentEnd - offset < kVersionNodeHeader)
         return std::nullopt;
     const WORD wLength = *block.Word(offset);
-    if (wLength < kNodeHeader || wLength > parentEnd - offset)
+    if (wLength < kVersionNodeHeader || wLength > parentEnd - offset)
         return std::nullopt;
-    VersionNode node{offset, offset + wLength,        offset + kNodeHeader,   0,
+    VersionNode node{offset, offset + wLength,        offset + kVersionNodeHeader, 0,
                      0,      *block.Word(offset + 2), *block.Word(offset + 4)};
     std::size_t at = node.keyOffset;
     while (true) {

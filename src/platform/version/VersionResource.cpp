@@ -1,18 +1,11 @@
 #include "platform/version/VersionResource.h"
 
-#include "platform/version/ByteView.h"
 #include "platform/version/CPrefixCachedSource.h"
 #include "platform/version/CReadOnlyFile.h"
 #include "platform/version/ElfVersionResource.h"
 #include "platform/version/PeVersionResource.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr std::size_t kVersionNodeHeader = 6; // wLength, wValueLength, wType
-
-} // namespace
 
 VersionResource ReadVersionResource(const std::string& path) {
     CReadOnlyFile file;
@@ -31,19 +24,4 @@ VersionResource ReadVersionResource(const IByteSource& source) {
     }
     return VersionResource::Failure(VersionReadError::UnknownFormat,
                                     "neither a PE nor an ELF file");
-}
-
-VersionResource VersionBlockFromResourceData(std::vector<BYTE> data) {
-    const std::optional<WORD> wLength = CByteView(data).Word(0);
-    if (!wLength || data.size() < kVersionNodeHeader)
-        return VersionResource::Failure(VersionReadError::Malformed,
-                                        "version block shorter than its header");
-    if (*wLength < kVersionNodeHeader)
-        return VersionResource::Failure(VersionReadError::Malformed,
-                                        "version block with a wLength under 6");
-    if (*wLength > data.size())
-        return VersionResource::Failure(VersionReadError::Malformed,
-                                        "version block longer than its resource");
-    data.resize(*wLength);
-    return {std::move(data), VersionReadError::None, {}};
 }

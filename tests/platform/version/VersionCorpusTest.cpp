@@ -1,4 +1,5 @@
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 #include "support/VersionQuery.h"
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "platform/version/VersionInfo.h"
 
+#include "platform/version/VersionResource.h"
 #include "support/ScopedTempDir.h"
 #include "support/VersionQuery.h"
 

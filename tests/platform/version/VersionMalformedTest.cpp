@@ -1,5 +1,6 @@
 #include "platform/version/CMemorySource.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 #include "support/VersionImageBuilder.h"
 #include "support/VersionQuery.h"
 
