@@ -1,9 +1,8 @@
 #include "engine/CToolshedDoc.h"
 
+#include "engine/EngineFile.h"
 #include "platform/NamedMutex.h"
 #include "platform/registry/Registry.h"
-
-#include <cstdlib>
 
 static_assert(std::string_view(kIdeClassId).size() == 38, "registry string form of a class id");
 
@@ -47,11 +46,6 @@ CToolshedDoc::CToolshedDoc(IMessageService& messages, IModuleLoader& loader)
 
 CToolshedDoc::~CToolshedDoc() {
     UnloadEngine();
-}
-
-std::string CToolshedDoc::EngineFileName() {
-    const char* file = std::getenv(kEngineEnvironmentVariable);
-    return file && *file ? file : kEngineLibraryName;
 }
 
 void CToolshedDoc::ClearEngineFields() {

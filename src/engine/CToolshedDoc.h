@@ -22,9 +22,6 @@ public:
     explicit CToolshedDoc(IMessageService& messages, IModuleLoader& loader = SystemModuleLoader());
     ~CToolshedDoc() override;
 
-    // The engine file: $TOOLSHED_ENGINE, else the bare kEngineLibraryName.
-    static std::string EngineFileName();
-
     bool LoadEngine();
     void UnloadEngine();
     bool IsEngineLoaded() const { return m_hEngine != nullptr; }

@@ -1,10 +1,11 @@
 #include "platform/Opener.h"
 
+#include "platform/AsciiCase.h"
+#include "platform/Paths.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <spawn.h>
@@ -17,13 +18,6 @@ extern char** environ;
 namespace {
 
 constexpr auto kOpenerWait = std::chrono::seconds(2);
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char lower, char c) {
-               return std::tolower(static_cast<unsigned char>(c)) == lower;
-           });
-}
 
 // Openers that were still running when their call returned.
 std::mutex g_runningLock;
@@ -40,15 +34,16 @@ void KeepRunning(pid_t pid) {
 }
 
 std::string OpenerCommand() {
-    const char* command = std::getenv("TOOLSHED_OPEN_COMMAND");
-    return command && *command ? command : "xdg-open";
+    const std::string command = EnvironmentValue("TOOLSHED_OPEN_COMMAND");
+    return command.empty() ? "xdg-open" : command;
 }
 
 } // namespace
 
 bool IsOpenableUrl(std::string_view url) {
-    const bool schemeOk = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
-                          StartsWithNoCase(url, "file:");
+    const bool schemeOk = StartsWithIgnoringAsciiCase(url, "http://") ||
+                          StartsWithIgnoringAsciiCase(url, "https://") ||
+                          StartsWithIgnoringAsciiCase(url, "file:");
     const bool textOk = std::none_of(url.begin(), url.end(), [](char c) {
         auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;

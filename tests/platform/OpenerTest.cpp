@@ -1,12 +1,12 @@
 #include "platform/Opener.h"
 
+#include "support/FileText.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -42,12 +42,7 @@ protected:
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         return script;
     }
-    std::string Log() {
-        std::ifstream file(m_dir.File("log"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string Log() { return ReadFileText(m_dir.File("log")); }
 };
 
 TEST_F(OpenerCommandTest, PassesTheUrlAsItsOnlyArgument) {

@@ -1,6 +1,7 @@
 #include "platform/registry/MachineHive.h"
 
 #include "platform/Paths.h"
+#include "platform/registry/FileTime.h"
 #include "platform/registry/RegistryText.h"
 
 namespace {
@@ -40,7 +41,7 @@ RegistryKey* MachineHive::Root(LONG& code) {
 void MachineHive::SetValue(RegistryKey& key, std::u16string_view name, DWORD type,
                            std::string data) {
     RegistryChange change{KeyPath(key), std::u16string(name), type, data};
-    key.SetValue(name, type, std::move(data), RegistrySaver::NowTicks());
+    key.SetValue(name, type, std::move(data), FileTimeNow());
     const std::u16string id = FoldName(change.m_strKeyPath) + u'\0' + FoldName(name);
     m_pending[id] = std::move(change);
 }

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/Utf8.h"
 #include "platform/registry/MachineHive.h"
 #include "platform/registry/RegistryText.h"
 
@@ -48,13 +49,9 @@ LONG Resolve(HKEY handle, REGSAM needed, RegistryKey*& key) {
     return ERROR_SUCCESS;
 }
 
-bool IsText(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
 // The data as the ANSI calls give it: text converted to UTF-8, anything else as stored.
 std::string AnsiData(const RegistryValue& value) {
-    if (!IsText(value.m_dwType))
+    if (!IsTextType(value.m_dwType))
         return value.m_data;
     return Utf16ToUtf8(Utf16LeUnits(value.m_data));
 }
@@ -69,7 +66,7 @@ LONG CopyData(const RegistryValue& value, DWORD* type, BYTE* data, DWORD* dataSi
             result = ERROR_MORE_DATA;
         } else {
             std::memcpy(data, bytes.data(), bytes.size());
-            if (IsText(value.m_dwType) && bytes.size() < *dataSize && bytes.back() != '\0')
+            if (IsTextType(value.m_dwType) && bytes.size() < *dataSize && bytes.back() != '\0')
                 data[bytes.size()] = 0;
         }
     }

@@ -29,6 +29,11 @@ constexpr DWORD REG_BINARY = 3;
 constexpr DWORD REG_DWORD = 4;
 constexpr DWORD REG_MULTI_SZ = 7;
 
+// The types whose data is UTF-16 text, which the ANSI calls give as UTF-8.
+constexpr bool IsTextType(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
+
 // Opens an existing key below `parent`; never creates one. ERROR_FILE_NOT_FOUND for a missing key.
 LONG RegOpenKeyExA(HKEY parent, const char* subKey, DWORD options, REGSAM access, HKEY* result);
 // The index-th subkey name, in Wine's order (sorted by name, case-insensitively).

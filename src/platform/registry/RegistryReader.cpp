@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryReader.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryText.h"
 
@@ -34,15 +35,15 @@ std::uint64_t ParseUnsignedHex(std::string_view s, std::size_t& used) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
-    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] | 0x20) == 'x' && IsAsciiHexDigit(s[i + 2]))
+    if (i + 2 < s.size() && s[i] == '0' && AsciiToLower(s[i + 1]) == 'x' &&
+        IsAsciiHexDigit(s[i + 2]))
         i += 2;
     const std::size_t first = i;
     std::uint64_t value = 0;
     bool overflow = false;
     for (; i < s.size() && IsAsciiHexDigit(s[i]); ++i) {
-        const unsigned digit = s[i] <= '9' ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10;
         overflow = overflow || value > (UINT64_MAX >> 4);
-        value = value * 16 + digit;
+        value = value * 16 + HexDigitValue(s[i]);
     }
     used = i == first ? 0 : i;
     if (used == 0)

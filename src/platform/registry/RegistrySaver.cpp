@@ -1,6 +1,7 @@
 #include "platform/registry/RegistrySaver.h"
 
 #include "platform/FilePath.h"
+#include "platform/registry/FileTime.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/WineServerProbe.h"
 
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -63,14 +63,6 @@ struct FolderLock {
 
 } // namespace
 
-std::uint64_t RegistrySaver::NowTicks() {
-    constexpr std::uint64_t kTicks1601To1970 = 116444736000000000ULL;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return kTicks1601To1970 + static_cast<std::uint64_t>(now.tv_sec) * 10'000'000ULL +
-           static_cast<std::uint64_t>(now.tv_nsec) / 100;
-}
-
 void RegistrySaver::Stage(RegistrySaveStage stage) const {
     if (m_hook)
         m_hook(stage);
@@ -121,7 +113,7 @@ RegistryError RegistrySaver::SaveLocked(const std::string& path, int folderFd,
         current.error.m_strCause += "; the file was not changed";
         return current.error;
     }
-    const std::uint64_t now = NowTicks();
+    const std::uint64_t now = FileTimeNow();
     bool changed = false;
     for (const RegistryChange& change : changes) {
         if (RegistryKey* key = current.file->Root().FindPath(change.m_strKeyPath))

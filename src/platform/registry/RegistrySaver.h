@@ -8,7 +8,6 @@
 #include "platform/WinTypes.h"
 #include "platform/registry/RegistryError.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,9 +42,6 @@ public:
     // is written. `wrote`, when given, tells whether a new file was written. When the new file is
     // in place but its folder could not be synced, the save succeeds with a warning that says so.
     RegistryError Save(const std::vector<RegistryChange>& changes, bool* wrote = nullptr);
-
-    // The current time as FILETIME ticks (100 ns since 1601), the registry's time stamps.
-    static std::uint64_t NowTicks();
 
 private:
     RegistryError SaveLocked(const std::string& path, int folderFd,

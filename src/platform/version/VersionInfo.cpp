@@ -1,7 +1,7 @@
 #include "platform/version/VersionInfo.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
-#include "platform/registry/RegistryText.h"
 #include "platform/version/ByteView.h"
 #include "platform/version/VersionResource.h"
 
@@ -74,11 +74,9 @@ std::size_t ValueBytes(const VersionNode& node) {
 bool KeyEquals(const CByteView& block, const VersionNode& node, std::u16string_view name) {
     if (node.keyUnits != name.size())
         return false;
-    const auto fold = [](char16_t c) {
-        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-    };
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (fold(static_cast<char16_t>(*block.Word(node.keyOffset + 2 * i))) != fold(name[i]))
+        if (AsciiToLower(static_cast<char16_t>(*block.Word(node.keyOffset + 2 * i))) !=
+            AsciiToLower(name[i]))
             return false;
     return true;
 }
@@ -128,16 +126,6 @@ QueryParts SplitQuery(std::u16string_view query) {
         query.remove_prefix(slash + 1);
     }
     return result;
-}
-
-bool IsStringFileInfo(std::u16string_view part) {
-    constexpr std::u16string_view kName = u"STRINGFILEINFO";
-    if (part.size() != kName.size())
-        return false;
-    for (std::size_t i = 0; i < part.size(); ++i)
-        if ((part[i] >= u'a' && part[i] <= u'z' ? part[i] - 32 : part[i]) != kName[i])
-            return false;
-    return true;
 }
 
 } // namespace
@@ -195,7 +183,8 @@ BOOL VerQueryValueA(void* pBlock, const char* lpSubBlock, void** lplpBuffer, uns
 
     const std::size_t room = node->end - node->valueOffset;
     const bool text =
-        node->wType == kTextType || (split.count > 0 && IsStringFileInfo(split.parts[0]));
+        node->wType == kTextType ||
+        (split.count > 0 && EqualsIgnoringAsciiCase(split.parts[0], u"StringFileInfo"));
     if (!text) {
         if (ValueBytes(*node) > room || (split.count == 0 && node->wValueLength == 0))
             return FALSE;

@@ -1,6 +1,5 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistrySaver.h"
-#include "platform/registry/RegistryText.h"
 #include "support/RegistryFixtures.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
@@ -322,10 +321,7 @@ TEST_F(RegistryApiTest, AnUnreadableFileFailsTheOpenAndTheFlushSaysWhy) {
     for (const auto& c : cases) {
         ScopedTempDir dir;
         const std::string path = dir.File("system.reg");
-        if (c.text)
-            WriteFileText(path, c.text);
-        else
-            mkdir(path.c_str(), 0755);
+        ASSERT_TRUE(WriteFileOrFolder(path, c.text));
         ScopedEnv env("TOOLSHED_REGISTRY", path.c_str());
         RegResetMachine();
         HKEY key = nullptr;

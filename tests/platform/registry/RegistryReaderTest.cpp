@@ -1,3 +1,4 @@
+#include "platform/Utf8.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryText.h"

@@ -8,6 +8,7 @@
 // SIGKILL at a stage of the save (waiting, locked, written, renamed); --pause-at prints "paused"
 // there and waits for a line on standard input; --tell-at prints the stage's name there.
 
+#include "platform/Utf8.h"
 #include "platform/registry/RegistrySaver.h"
 #include "platform/registry/RegistryText.h"
 

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistrySaver.h"
 
+#include "platform/Utf8.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryText.h"
@@ -209,10 +210,7 @@ TEST_F(RegistrySaverTest, AFileThatCannotBeReadIsNeverOverwritten) {
     for (const auto& c : cases) {
         ScopedTempDir dir;
         const std::string path = dir.File("system.reg");
-        if (c.text)
-            WriteFileText(path, c.text);
-        else
-            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        ASSERT_TRUE(WriteFileOrFolder(path, c.text));
         const RegistryError error = RegistrySaver(path).Save({DefaultValue("", "x")});
         EXPECT_EQ(error.m_code, c.code);
         EXPECT_NE(error.Message().find("the file was not changed"), std::string::npos)
