@@ -115,7 +115,7 @@ void BM_FirstRead(benchmark::State& state) {
     for (auto _ : state) {
         RegResetMachine();
         if (!ReadMachine())
-            state.SkipWithError(RegMachineLoadError().c_str());
+            state.SkipWithError(RegMachineLoadStatus().Why().c_str());
     }
     state.SetBytesProcessed(state.iterations() * TheMachine().size);
     state.counters["file_MB"] = static_cast<double>(TheMachine().size) / 1e6;
@@ -125,7 +125,7 @@ void BM_ScanEveryInstallation(benchmark::State& state) {
     TheMachine();
     RegResetMachine();
     if (!ReadMachine())
-        state.SkipWithError(RegMachineLoadError().c_str());
+        state.SkipWithError(RegMachineLoadStatus().Why().c_str());
     std::vector<std::string> directories;
     for (int installation = 0; installation < kInstallations; ++installation)
         directories.push_back(InstallationDirectory(installation));

@@ -17,7 +17,7 @@ void BM_ReadVersionResource(benchmark::State& state) {
 BENCHMARK(BM_ReadVersionResource);
 
 void BM_QueryString(benchmark::State& state) {
-    std::vector<BYTE> buffer = MakeVersionInfoBuffer(ReadVersionResource(kModule).block);
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(ReadVersionResource(kModule).Value());
     void* value = nullptr;
     unsigned length = 0;
     for (auto _ : state)

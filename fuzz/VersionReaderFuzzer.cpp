@@ -40,9 +40,9 @@ void QueryEverything(const std::vector<BYTE>& block) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CMemorySource source(data, size);
     VersionResource resource = ReadVersionResource(CPrefixCachedSource(source));
-    if (resource.error == VersionReadError::UnknownFormat)
+    if (VersionReadErrorOf(resource) == VersionReadError::UnknownFormat)
         resource = VersionBlockFromResourceData(std::vector<BYTE>(data, data + size));
-    if (resource.error == VersionReadError::None)
-        QueryEverything(resource.block);
+    if (resource)
+        QueryEverything(resource.Value());
     return 0;
 }

@@ -43,12 +43,13 @@ bool DisplayAvailable(const char* display, const char* waylandDisplay, const cha
 }
 
 int RunInteractive(int& argc, char** argv, bool refreshRequested) {
-    std::string why;
-    const std::string socketPath = InstanceSocketPath(&why);
-    if (socketPath.empty()) {
-        std::fprintf(stderr, "toolshed: cannot look for a running Toolshed: %s\n", why.c_str());
+    const CResult<std::string> socket = InstanceSocketPath();
+    if (!socket) {
+        std::fprintf(stderr, "toolshed: cannot look for a running Toolshed: %s\n",
+                     socket.Status().Why().c_str());
         return kExitEngineFailure;
     }
+    const std::string& socketPath = socket.Value();
     if (ActivateRunningInstance(socketPath, refreshRequested))
         return kExitSuccess;
 

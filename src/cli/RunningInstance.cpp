@@ -92,17 +92,14 @@ void AwaitAnswer(const Socket& socket) {
 
 } // namespace
 
-std::string InstanceSocketPath(std::string* why) {
-    const std::string folder = PrivateRuntimeFolder(why);
-    if (folder.empty())
-        return {};
-    std::string path = folder + "/LWBToolshedMainWnd-" + UserName();
-    if (path.size() >= sizeof(sockaddr_un::sun_path)) {
-        if (why)
-            *why =
-                "the socket path " + path + " is too long; set XDG_RUNTIME_DIR to a shorter folder";
-        return {};
-    }
+CResult<std::string> InstanceSocketPath() {
+    const CResult<std::string> folder = PrivateRuntimeFolder();
+    if (!folder)
+        return folder.Status();
+    std::string path = folder.Value() + "/LWBToolshedMainWnd-" + UserName();
+    if (path.size() >= sizeof(sockaddr_un::sun_path))
+        return CStatus::Error("the socket path " + path +
+                              " is too long; set XDG_RUNTIME_DIR to a shorter folder");
     return path;
 }
 

@@ -4,6 +4,8 @@
 // sends one request line and waits for the answer line, which comes once the request has been
 // carried out (a refresh may first ask "Do you want to save changes?").
 
+#include "platform/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,9 @@ constexpr std::string_view kRequestDone = "done";
 // Marks the process that has decided to show the window.
 constexpr const char* kSingleInstanceMutex = "LW_ToolshedMutex";
 
-// "LWBToolshedMainWnd-<user>" in the private runtime folder. Empty, with the reason in `why`,
-// when that folder cannot be made or trusted or the path is too long for a socket address.
-std::string InstanceSocketPath(std::string* why);
+// "LWBToolshedMainWnd-<user>" in the private runtime folder; a failure when that folder cannot
+// be made or trusted or the path is too long for a socket address.
+CResult<std::string> InstanceSocketPath();
 
 // Asks the instance listening at `socketPath` to come to the front, and to refresh when
 // `refresh`, and waits until it has done so. false when no instance listens there.

@@ -51,15 +51,15 @@ bool IsOpenableUrl(std::string_view url) {
     return schemeOk && textOk;
 }
 
-OpenResult OpenUrl(const std::string& url) {
+CStatus OpenUrl(const std::string& url) {
     ReapFinished();
     if (!IsOpenableUrl(url))
-        return {false, "not an http:, https: or file: URL: " + url};
+        return CStatus::Error("not an http:, https: or file: URL: " + url);
     std::string command = OpenerCommand();
     char* argv[] = {command.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (int rc = posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv, environ); rc != 0)
-        return {false, "cannot start " + command + ": " + std::strerror(rc)};
+        return CStatus::Error("cannot start " + command + ": " + std::strerror(rc));
 
     const auto deadline = std::chrono::steady_clock::now() + kOpenerWait;
     int status = 0;
@@ -68,18 +68,18 @@ OpenResult OpenUrl(const std::string& url) {
         if (done == pid)
             break;
         if (done < 0 && errno != EINTR)
-            return {false, command + ": " + std::strerror(errno)};
+            return CStatus::Error(command + ": " + std::strerror(errno));
         if (std::chrono::steady_clock::now() >= deadline) {
             KeepRunning(pid);
-            return {true, {}};
+            return CStatus::Ok();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return {true, {}};
+        return CStatus::Ok();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return {false, "cannot start " + command};
-    return {false, command + " failed for " + url};
+        return CStatus::Error("cannot start " + command);
+    return CStatus::Error(command + " failed for " + url);
 }
 
 std::string PercentEncode(std::string_view text, bool keepSlash) {

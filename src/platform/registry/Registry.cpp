@@ -37,9 +37,11 @@ LONG Resolve(HKEY handle, REGSAM needed, RegistryKey*& key) {
     key = nullptr;
     MachineHive& hive = MachineHive::Instance();
     if (handle == HKEY_LOCAL_MACHINE) {
-        LONG code = ERROR_SUCCESS;
-        key = hive.Root(code);
-        return code;
+        const CResult<RegistryKey*> root = hive.Root();
+        if (!root)
+            return root.Status().Code();
+        key = root.Value();
+        return ERROR_SUCCESS;
     }
     if (!handle || !hive.HasHandle(handle) || handle->m_generation != hive.Generation())
         return ERROR_INVALID_HANDLE;
@@ -180,27 +182,35 @@ LONG RegCloseKey(HKEY handle) {
     return ERROR_SUCCESS;
 }
 
-LONG RegFlushKey(HKEY handle, std::string* why) {
+LONG RegFlushKey(HKEY handle) {
     RegistryKey* key = nullptr;
     const LONG code = Resolve(handle, 0, key);
     if (code == ERROR_INVALID_HANDLE || code == ERROR_ACCESS_DENIED)
         return code;
-    return MachineHive::Instance().Flush(why);
+    const CStatus flushed = MachineHive::Instance().Flush();
+    return flushed ? ERROR_SUCCESS : flushed.Code();
+}
+
+CStatus RegFlushMachine() {
+    MachineHive& hive = MachineHive::Instance();
+    // As RegFlushKey on HKEY_LOCAL_MACHINE: a file not read yet is read, and reported if it cannot
+    // be.
+    hive.Root();
+    return hive.Flush();
 }
 
 void RegResetMachine() {
     MachineHive::Instance().Reset();
 }
 
-std::string RegMachineLoadError() {
-    const RegistryError& error = MachineHive::Instance().LoadError();
-    return error.IsError() ? error.Message() : std::string();
+CStatus RegMachineLoadStatus() {
+    return MachineHive::Instance().LoadStatus();
 }
 
 std::vector<std::string> RegMachineWarnings() {
     std::vector<std::string> lines;
     if (const RegistryFile* file = MachineHive::Instance().File())
-        for (const RegistryError& warning : file->Warnings())
+        for (const RegistryLineWarning& warning : file->Warnings())
             lines.push_back(warning.Message());
     return lines;
 }

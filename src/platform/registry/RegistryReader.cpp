@@ -93,14 +93,12 @@ bool RegistryReader::NextLine() {
     return true;
 }
 
-bool RegistryReader::Read(RegistryError& error) {
-    if (!NextLine() || m_content != RegistryFile::kHeader) {
-        error = {m_strFileName, 0,
-                 "not a registry file: the first line is not \"" +
-                     std::string(RegistryFile::kHeader) + "\"",
-                 ERROR_BADDB};
-        return false;
-    }
+CStatus RegistryReader::Read() {
+    if (!NextLine() || m_content != RegistryFile::kHeader)
+        return RegistryFailure(m_strFileName,
+                               "not a registry file: the first line is not \"" +
+                                   std::string(RegistryFile::kHeader) + "\"",
+                               ERROR_BADDB);
     m_file.m_headerLine = m_line;
     m_file.m_preamble.clear();
     while (NextLine()) {
@@ -124,7 +122,7 @@ bool RegistryReader::Read(RegistryError& error) {
     while (!m_file.m_preamble.empty() && SkipSpaces(m_file.m_preamble.back()).empty())
         m_file.m_preamble.pop_back();
     m_file.m_root.FinishLoading();
-    return true;
+    return CStatus::Ok();
 }
 
 void RegistryReader::EndSection() {
@@ -311,5 +309,5 @@ void RegistryReader::Keep(std::string_view lines) {
 
 void RegistryReader::Warn(int line, const char* cause, std::string_view text) {
     m_file.m_warnings.push_back(
-        {m_strFileName, line, std::string(cause) + " '" + std::string(text) + "'", ERROR_BADDB});
+        {m_strFileName, line, std::string(cause) + " '" + std::string(text) + "'"});
 }

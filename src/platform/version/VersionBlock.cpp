@@ -5,14 +5,14 @@
 VersionResource VersionBlockFromResourceData(std::vector<BYTE> data) {
     const std::optional<WORD> wLength = CByteView(data).Word(0);
     if (!wLength || data.size() < kVersionNodeHeader)
-        return VersionResource::Failure(VersionReadError::Malformed,
-                                        "version block shorter than its header");
+        return VersionReadFailure(VersionReadError::Malformed,
+                                  "version block shorter than its header");
     if (*wLength < kVersionNodeHeader)
-        return VersionResource::Failure(VersionReadError::Malformed,
-                                        "version block with a wLength under 6");
+        return VersionReadFailure(VersionReadError::Malformed,
+                                  "version block with a wLength under 6");
     if (*wLength > data.size())
-        return VersionResource::Failure(VersionReadError::Malformed,
-                                        "version block longer than its resource");
+        return VersionReadFailure(VersionReadError::Malformed,
+                                  "version block longer than its resource");
     data.resize(*wLength);
-    return {std::move(data), VersionReadError::None, {}};
+    return data;
 }

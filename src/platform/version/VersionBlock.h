@@ -2,6 +2,7 @@
 // What the module readers share: the outcome of looking for a module's version information
 // block (VS_VERSIONINFO), and the check that cuts raw resource data to that block.
 
+#include "platform/Result.h"
 #include "platform/WinTypes.h"
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 // wLength, wValueLength and wType: the header of every node of a version block.
 inline constexpr std::size_t kVersionNodeHeader = 6;
 
+// The kind of a failure of the readers: the code of its status.
 enum class VersionReadError {
     None,
     CannotOpen,        // the file cannot be opened or read
@@ -19,15 +21,16 @@ enum class VersionReadError {
     Malformed,         // a structure on the way is broken
 };
 
-struct VersionResource {
-    std::vector<BYTE> block; // the VS_VERSIONINFO block, cut to its wLength
-    VersionReadError error = VersionReadError::None;
-    std::string cause; // why there is no block, for people; empty on success
+// The VS_VERSIONINFO block, cut to its wLength; or why there is none.
+using VersionResource = CResult<std::vector<BYTE>>;
 
-    static VersionResource Failure(VersionReadError error, std::string cause) {
-        return {{}, error, std::move(cause)};
-    }
-};
+inline CStatus VersionReadFailure(VersionReadError kind, std::string why) {
+    return CStatus::Error(std::move(why), static_cast<int>(kind));
+}
+
+inline VersionReadError VersionReadErrorOf(const VersionResource& resource) {
+    return static_cast<VersionReadError>(resource.Status().Code());
+}
 
 // Keeps the first wLength bytes of raw resource data, or says why they are no version block.
 VersionResource VersionBlockFromResourceData(std::vector<BYTE> data);

@@ -144,18 +144,16 @@ DWORD GetFileVersionInfoSizeA(const char* lptstrFilename, DWORD* lpdwHandle) {
     if (!lptstrFilename)
         return 0;
     const VersionResource resource = ReadVersionResource(lptstrFilename);
-    return resource.error == VersionReadError::None
-               ? static_cast<DWORD>(BufferSize(resource.block.size()))
-               : 0;
+    return resource ? static_cast<DWORD>(BufferSize(resource->size())) : 0;
 }
 
 BOOL GetFileVersionInfoA(const char* lptstrFilename, DWORD, DWORD dwLen, void* lpData) {
     if (!lptstrFilename || !lpData)
         return FALSE;
     const VersionResource resource = ReadVersionResource(lptstrFilename);
-    if (resource.error != VersionReadError::None || dwLen < BufferSize(resource.block.size()))
+    if (!resource || dwLen < BufferSize(resource->size()))
         return FALSE;
-    const std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    const std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
     std::memcpy(lpData, buffer.data(), buffer.size());
     return TRUE;
 }

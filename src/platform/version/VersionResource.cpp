@@ -10,7 +10,7 @@
 VersionResource ReadVersionResource(const std::string& path) {
     CReadOnlyFile file;
     if (const int error = file.Open(path))
-        return VersionResource::Failure(VersionReadError::CannotOpen, std::strerror(error));
+        return VersionReadFailure(VersionReadError::CannotOpen, std::strerror(error));
     return ReadVersionResource(CPrefixCachedSource(file));
 }
 
@@ -22,6 +22,5 @@ VersionResource ReadVersionResource(const IByteSource& source) {
         if (magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F')
             return FindElfVersionResource(source);
     }
-    return VersionResource::Failure(VersionReadError::UnknownFormat,
-                                    "neither a PE nor an ELF file");
+    return VersionReadFailure(VersionReadError::UnknownFormat, "neither a PE nor an ELF file");
 }
