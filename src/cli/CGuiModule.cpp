@@ -1,6 +1,6 @@
 #include "cli/CGuiModule.h"
 
-#include <cstdlib>
+#include "platform/Paths.h"
 
 CGuiModule::~CGuiModule() {
     if (m_hModule)
@@ -8,38 +8,35 @@ CGuiModule::~CGuiModule() {
 }
 
 std::string CGuiModule::FileName() {
-    const char* file = std::getenv(kGuiModuleEnvironmentVariable);
-    return file && *file ? file : kGuiModuleName;
+    const std::string file = EnvironmentValue(kGuiModuleEnvironmentVariable);
+    return file.empty() ? kGuiModuleName : file;
 }
 
-bool CGuiModule::Load(std::string* why) {
+CStatus CGuiModule::Load() {
     const std::string file = FileName();
     std::string reason;
     m_hModule = m_loader.Load(file, &reason);
     if (!m_hModule)
-        return Refuse(file, reason, why);
+        return Refuse(file, reason);
     const auto entryPoint = reinterpret_cast<PFN_ToolshedGuiModule>(
         m_loader.Symbol(m_hModule, kGuiEntryPointName, &reason));
     if (!entryPoint)
-        return Refuse(file, "not a window module of Toolshed: " + reason, why);
+        return Refuse(file, "not a window module of Toolshed: " + reason);
     const GuiModuleEntry* entry = entryPoint();
     if (!entry)
-        return Refuse(file, "its entry point gave nothing", why);
+        return Refuse(file, "its entry point gave nothing");
     if (entry->interfaceVersion != kGuiInterfaceVersion) {
         return Refuse(file,
                       "made for interface version " + std::to_string(entry->interfaceVersion) +
-                          ", this program needs version " + std::to_string(kGuiInterfaceVersion),
-                      why);
+                          ", this program needs version " + std::to_string(kGuiInterfaceVersion));
     }
     m_pEntry = entry;
-    return true;
+    return CStatus::Ok();
 }
 
-bool CGuiModule::Refuse(const std::string& file, const std::string& reason, std::string* why) {
+CStatus CGuiModule::Refuse(const std::string& file, const std::string& reason) {
     if (m_hModule)
         m_loader.Free(m_hModule, nullptr);
     m_hModule = nullptr;
-    if (why)
-        *why = "cannot load the window module " + file + ": " + reason;
-    return false;
+    return CStatus::Error("cannot load the window module " + file + ": " + reason);
 }

@@ -4,6 +4,7 @@
 
 #include "cli/GuiModule.h"
 #include "platform/Module.h"
+#include "platform/Status.h"
 
 #include <string>
 
@@ -17,15 +18,15 @@ public:
     // $TOOLSHED_GUI_MODULE, else the bare kGuiModuleName.
     static std::string FileName();
 
-    // Loads the module and checks its entry point and interface version. false, with one line
-    // that names the file and the reason in `why`, when the module cannot be used.
-    bool Load(std::string* why);
+    // Loads the module and checks its entry point and interface version; a failure, in one line
+    // that names the file and the reason, when the module cannot be used.
+    CStatus Load();
 
     // Call only after a successful Load.
     int RunWindow(const GuiStartup& startup) const { return m_pEntry->runWindow(startup); }
 
 private:
-    bool Refuse(const std::string& file, const std::string& reason, std::string* why);
+    CStatus Refuse(const std::string& file, const std::string& reason);
 
     IModuleLoader& m_loader;
     HMODULE m_hModule = nullptr;

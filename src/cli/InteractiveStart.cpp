@@ -65,8 +65,8 @@ int RunInteractive(int& argc, char** argv, bool refreshRequested) {
         return kExitEngineFailure;
     }
     CGuiModule module;
-    if (!module.Load(&why)) {
-        std::fprintf(stderr, "toolshed: %s\n", why.c_str());
+    if (const CStatus loaded = module.Load(); !loaded) {
+        std::fprintf(stderr, "toolshed: %s\n", loaded.Why().c_str());
         return kExitEngineFailure;
     }
     return module.RunWindow({argc, argv, socketPath.c_str()});
