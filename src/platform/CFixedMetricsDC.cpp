@@ -19,7 +19,8 @@ CFixedMetricsDC::CFixedMetricsDC(CRect client, int charWidth)
 int CFixedMetricsDC::LineHeight(const CFontSpec& font) {
     if (font.nHeight != 0)
         return std::abs(font.nHeight);
-    return (font.nPointSize * kDotsPerInch + kTenthsPerInch / 2) / kTenthsPerInch;
+    const int emHeight = (font.nPointSize * kDotsPerInch + kTenthsPerInch / 2) / kTenthsPerInch;
+    return (emHeight * 5 + 2) / 4;
 }
 
 COLORREF CFixedMetricsDC::GetSysColor(int index) const {

@@ -1,9 +1,10 @@
 #pragma once
 // A device context with fixed metrics that records what is drawn where, so that layouts can be
-// checked to the pixel: every character (a UTF-8 sequence) is CharWidth() pixels wide, a line is
-// as high as the font's pixel height (points taken at 96 dots per inch), a text has one line more
-// than it has "\n", and with DT_EXPANDTABS a tab moves to the next multiple of eight characters
-// (without it, a tab is one character wide).
+// checked to the pixel: every character (a UTF-8 sequence) is CharWidth() pixels wide; a line is
+// as high as a pixel font's cell height, or for a font in points 5/4 of its em height at 96 dots
+// per inch, as for a common sans face (9 points: a 12-pixel em, 15-pixel lines); a text has one
+// line more than it has "\n"; with DT_EXPANDTABS a tab moves to the next multiple of eight
+// characters, without it a tab is one character wide.
 
 #include "platform/CDC.h"
 

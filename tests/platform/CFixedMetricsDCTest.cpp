@@ -31,9 +31,9 @@ TEST(CFixedMetricsDCTest, MeasuresLinesCharactersAndTabsByFixedRules) {
     EXPECT_TRUE(dc.Drawings().empty());
 }
 
-TEST(CFixedMetricsDCTest, PointSizesTakeNinetySixDotsPerInch) {
-    EXPECT_EQ(CFixedMetricsDC::LineHeight(CFontSpec::FromPoints(90, "Arial")), 12);
-    EXPECT_EQ(CFixedMetricsDC::LineHeight(CFontSpec::FromPoints(120, "Arial")), 16);
+TEST(CFixedMetricsDCTest, PointSizesTakeNinetySixDotsPerInchAndALineOfFiveQuartersEm) {
+    EXPECT_EQ(CFixedMetricsDC::LineHeight(CFontSpec::FromPoints(90, "Arial")), 15);
+    EXPECT_EQ(CFixedMetricsDC::LineHeight(CFontSpec::FromPoints(120, "Arial")), 20);
     EXPECT_EQ(CFixedMetricsDC::LineHeight(CFontSpec::FromPixels(-17, FW_BOLD, "Arial")), 17);
 }
 
