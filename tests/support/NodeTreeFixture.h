@@ -2,6 +2,7 @@
 
 #include "engine/CToolshedDoc.h"
 #include "nodes/CNodeTree.h"
+#include "nodes/CPluginNode.h"
 #include "nodes/IWebSettingsDialog.h"
 #include "platform/UrlOpener.h"
 #include "support/RecordingTreeObserver.h"
@@ -82,6 +83,26 @@ protected:
                 calls.push_back(call);
         }
         return calls;
+    }
+    // The record of a plug-in displayed as name + "{1}", with that module file, groups and flags.
+    static CCatalogRecord PluginRecord(const std::string& name, const std::string& file,
+                                       std::list<std::string> groups = {}, DWORD flags = 0) {
+        CCatalogRecord record;
+        record.m_strDisplayName = name + "{1}";
+        record.m_strFile = file;
+        record.m_links = std::move(groups);
+        record.m_dwFlags = flags;
+        return record;
+    }
+    // Its node named name, with the catalog key "K_" + name.
+    static std::unique_ptr<CPluginNode> MakePlugin(const CCatalogRecord& record,
+                                                   const std::string& name) {
+        return std::make_unique<CPluginNode>(name, record, "K_" + name);
+    }
+    static std::unique_ptr<CPluginNode> MakePlugin(const std::string& name, const std::string& file,
+                                                   std::list<std::string> groups = {},
+                                                   DWORD flags = 0) {
+        return MakePlugin(PluginRecord(name, file, std::move(groups), flags), name);
     }
     UINT State(const CTreeNode* node, UINT mask = 0xFFFF) const {
         return m_tree.GetItemState(node->GetTreeItem(), mask);
