@@ -1,26 +1,10 @@
 #include "platform/CTreeCtrl.h"
 
 #include "platform/AsciiCase.h"
+#include "platform/TreeItem.h"
 
 #include <algorithm>
 #include <cstring>
-
-struct TreeItem {
-    std::string text;
-    UINT state = 0;
-    int image = 0;
-    int selectedImage = 0;
-    int children = 0;
-    LPARAM lParam = 0;
-    TreeItem* parent = nullptr;
-    std::vector<TreeItem*> kids;
-    // The item's position among its parent's kids; right when parent->kids[row] is this item.
-    std::size_t row = 0;
-    // Every kid below this position has its row right.
-    std::size_t firstStaleRow = 0;
-    // The kids are known to be in text order, so a sorted insertion may search by halves.
-    bool kidsSorted = true;
-};
 
 namespace {
 
@@ -28,8 +12,8 @@ int CompareTexts(const TreeItem* a, const std::string& b) {
     return CompareIgnoringAsciiCase(a->text, b);
 }
 
-bool InTextOrder(const std::vector<TreeItem*>& kids) {
-    return std::is_sorted(kids.begin(), kids.end(), [](const TreeItem* a, const TreeItem* b) {
+bool InTextOrder(const std::vector<TreeItem*>& items) {
+    return std::is_sorted(items.begin(), items.end(), [](const TreeItem* a, const TreeItem* b) {
         return CompareTexts(a, b->text) < 0;
     });
 }
@@ -39,7 +23,7 @@ bool InTextOrder(const std::vector<TreeItem*>& kids) {
 CTreeCtrl::CTreeCtrl() : m_root(std::make_unique<TreeItem>()) {}
 
 CTreeCtrl::~CTreeCtrl() {
-    for (TreeItem* kid : m_root->kids)
+    for (TreeItem* kid : m_root->kids.Items())
         FreeSubtree(kid);
 }
 
@@ -65,35 +49,26 @@ HTREEITEM CTreeCtrl::Outside(TreeItem* item) const {
 }
 
 std::size_t CTreeCtrl::RowOf(TreeItem* item) const {
-    TreeItem* parent = item->parent;
-    if (item->row < parent->kids.size() && parent->kids[item->row] == item)
-        return item->row;
-    for (std::size_t row = parent->firstStaleRow; row < parent->kids.size(); ++row)
-        parent->kids[row]->row = row;
-    parent->firstStaleRow = parent->kids.size();
-    return item->row;
+    return item->parent->kids.RowOf(item);
 }
 
 std::size_t CTreeCtrl::InsertionRow(TreeItem* parent, HTREEITEM insertAfter,
                                     const std::string& text, bool* found) const {
     *found = true;
-    std::vector<TreeItem*>& kids = parent->kids;
+    const CTreeChildren& kids = parent->kids;
     if (insertAfter == TVI_FIRST)
         return 0;
     if (insertAfter == TVI_LAST || insertAfter == nullptr)
-        return kids.size();
+        return kids.Size();
     if (insertAfter == TVI_SORT) {
         // After the last kid whose text does not sort after the new one.
         const auto after = [&](const TreeItem* kid) { return CompareTexts(kid, text) > 0; };
-        if (parent->kidsSorted) {
-            const auto it = std::upper_bound(
-                kids.begin(), kids.end(), text,
-                [](const std::string& t, const TreeItem* kid) { return CompareTexts(kid, t) > 0; });
-            return static_cast<std::size_t>(it - kids.begin());
-        }
-        parent->kidsSorted = InTextOrder(kids);
-        return static_cast<std::size_t>(std::find_if(kids.begin(), kids.end(), after) -
-                                        kids.begin());
+        if (parent->kidsSorted)
+            return kids.PartitionPoint(after);
+        const std::vector<TreeItem*> items = kids.Items();
+        parent->kidsSorted = InTextOrder(items);
+        return static_cast<std::size_t>(std::find_if(items.begin(), items.end(), after) -
+                                        items.begin());
     }
     if (insertAfter == TVI_ROOT || insertAfter->parent != parent) {
         *found = false;
@@ -102,13 +77,14 @@ std::size_t CTreeCtrl::InsertionRow(TreeItem* parent, HTREEITEM insertAfter,
     return RowOf(insertAfter) + 1;
 }
 
-void CTreeCtrl::NoteOrderAfterInsert(TreeItem* parent, std::size_t row) const {
-    const std::vector<TreeItem*>& kids = parent->kids;
+void CTreeCtrl::NoteOrderAround(TreeItem* item) const {
+    TreeItem* parent = item->parent;
     if (!parent->kidsSorted)
         return;
-    const std::string& text = kids[row]->text;
-    if ((row > 0 && CompareTexts(kids[row - 1], text) > 0) ||
-        (row + 1 < kids.size() && CompareTexts(kids[row + 1], text) < 0))
+    const TreeItem* previous = parent->kids.Previous(item);
+    const TreeItem* next = parent->kids.Next(item);
+    if ((previous != nullptr && CompareTexts(previous, item->text) > 0) ||
+        (next != nullptr && CompareTexts(next, item->text) < 0))
         parent->kidsSorted = false;
 }
 
@@ -138,14 +114,9 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* insert) {
     HTREEITEM outsideParent = Outside(parent);
     Notify([&](ITreeObserver& o) { o.OnItemInserting(outsideParent, row); });
     item->parent = parent;
-    item->row = row;
     TreeItem* raw = item.release();
-    parent->kids.insert(parent->kids.begin() + static_cast<std::ptrdiff_t>(row), raw);
-    if (row + 1 < parent->kids.size())
-        parent->firstStaleRow = std::min(parent->firstStaleRow, row + 1);
-    else if (parent->firstStaleRow == row)
-        parent->firstStaleRow = row + 1;
-    NoteOrderAfterInsert(parent, row);
+    parent->kids.Insert(row, raw);
+    NoteOrderAround(raw);
     ++m_count;
     Notify([&](ITreeObserver& o) { o.OnItemInserted(raw); });
     return raw;
@@ -173,13 +144,10 @@ void CTreeCtrl::MoveCaretOffSubtree(TreeItem* item) {
     if (m_caret == nullptr || !IsInSubtree(m_caret, item))
         return;
     TreeItem* parent = item->parent;
-    const std::size_t row = RowOf(item);
-    TreeItem* next = nullptr;
-    if (row + 1 < parent->kids.size())
-        next = parent->kids[row + 1];
-    else if (row > 0)
-        next = parent->kids[row - 1];
-    else if (parent != m_root.get())
+    TreeItem* next = parent->kids.Next(item);
+    if (next == nullptr)
+        next = parent->kids.Previous(item);
+    if (next == nullptr && parent != m_root.get())
         next = parent;
     SetCaret(next);
 }
@@ -191,7 +159,8 @@ std::size_t CTreeCtrl::FreeSubtree(TreeItem* item) {
     while (!pending.empty()) {
         TreeItem* current = pending.back();
         pending.pop_back();
-        pending.insert(pending.end(), current->kids.begin(), current->kids.end());
+        const std::vector<TreeItem*> kids = current->kids.Items();
+        pending.insert(pending.end(), kids.begin(), kids.end());
         delete current;
         ++freed;
     }
@@ -204,10 +173,9 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
     if (item == TVI_ROOT) {
         SetCaret(nullptr);
         Notify([](ITreeObserver& o) { o.OnAllItemsDeleting(); });
-        for (TreeItem* kid : m_root->kids)
+        for (TreeItem* kid : m_root->kids.Items())
             FreeSubtree(kid);
-        m_root->kids.clear();
-        m_root->firstStaleRow = 0;
+        m_root->kids.Clear();
         m_root->kidsSorted = true;
         m_count = 0;
         Notify([](ITreeObserver& o) { o.OnAllItemsDeleted(); });
@@ -217,8 +185,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
     TreeItem* parent = item->parent;
     const std::size_t row = RowOf(item);
     Notify([&](ITreeObserver& o) { o.OnItemDeleting(item); });
-    parent->kids.erase(parent->kids.begin() + static_cast<std::ptrdiff_t>(row));
-    parent->firstStaleRow = std::min(parent->firstStaleRow, row);
+    parent->kids.Erase(item);
     m_count -= static_cast<UINT>(FreeSubtree(item));
     HTREEITEM outsideParent = Outside(parent);
     Notify([&](ITreeObserver& o) { o.OnItemDeleted(outsideParent, row); });
@@ -228,13 +195,11 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
     switch (code) {
     case TVGN_ROOT:
-        return m_root->kids.empty() ? nullptr : m_root->kids.front();
+        return m_root->kids.Front();
     case TVGN_CARET:
         return m_caret;
-    case TVGN_CHILD: {
-        const TreeItem* parent = Resolve(item);
-        return parent->kids.empty() ? nullptr : parent->kids.front();
-    }
+    case TVGN_CHILD:
+        return Resolve(item)->kids.Front();
     default:
         break;
     }
@@ -243,26 +208,21 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
     switch (code) {
     case TVGN_PARENT:
         return Outside(item->parent);
-    case TVGN_NEXT: {
-        const std::size_t row = RowOf(item);
-        return row + 1 < item->parent->kids.size() ? item->parent->kids[row + 1] : nullptr;
-    }
-    case TVGN_PREVIOUS: {
-        const std::size_t row = RowOf(item);
-        return row > 0 ? item->parent->kids[row - 1] : nullptr;
-    }
+    case TVGN_NEXT:
+        return item->parent->kids.Next(item);
+    case TVGN_PREVIOUS:
+        return item->parent->kids.Previous(item);
     default:
         return nullptr;
     }
 }
 
 std::size_t CTreeCtrl::GetChildCount(HTREEITEM parent) const {
-    return Resolve(parent)->kids.size();
+    return Resolve(parent)->kids.Size();
 }
 
 HTREEITEM CTreeCtrl::GetChildAt(HTREEITEM parent, std::size_t row) const {
-    const TreeItem* resolved = Resolve(parent);
-    return row < resolved->kids.size() ? resolved->kids[row] : nullptr;
+    return Resolve(parent)->kids.At(row);
 }
 
 std::size_t CTreeCtrl::GetItemRow(HTREEITEM item) const {
@@ -271,7 +231,7 @@ std::size_t CTreeCtrl::GetItemRow(HTREEITEM item) const {
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
     const TreeItem* resolved = Resolve(item);
-    return resolved->children != 0 || !resolved->kids.empty() ? TRUE : FALSE;
+    return resolved->children != 0 || !resolved->kids.Empty() ? TRUE : FALSE;
 }
 
 BOOL CTreeCtrl::GetItem(TVITEM* item) const {
@@ -323,10 +283,8 @@ BOOL CTreeCtrl::SetItem(const TVITEM* item) {
         assign(target->children, item->cChildren, TVIF_CHILDREN);
     if (item->mask & TVIF_PARAM)
         assign(target->lParam, item->lParam, TVIF_PARAM);
-    if (changed & TVIF_TEXT) {
-        TreeItem* parent = target->parent;
-        NoteOrderAfterInsert(parent, RowOf(target));
-    }
+    if (changed & TVIF_TEXT)
+        NoteOrderAround(target);
     if (changed != 0)
         Notify([&](ITreeObserver& o) { o.OnItemChanged(target, changed); });
     const bool isExpanded = (target->state & TVIS_EXPANDED) != 0;
@@ -469,17 +427,14 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
 void CTreeCtrl::ReorderChildren(TreeItem* parent, const std::vector<TreeItem*>& order) {
     HTREEITEM outsideParent = Outside(parent);
     Notify([&](ITreeObserver& o) { o.OnChildrenReordering(outsideParent); });
-    parent->kids = order;
-    for (std::size_t row = 0; row < parent->kids.size(); ++row)
-        parent->kids[row]->row = row;
-    parent->firstStaleRow = parent->kids.size();
-    parent->kidsSorted = InTextOrder(parent->kids);
+    parent->kids.Assign(order);
+    parent->kidsSorted = InTextOrder(order);
     Notify([&](ITreeObserver& o) { o.OnChildrenReordered(outsideParent); });
 }
 
 BOOL CTreeCtrl::SortChildren(HTREEITEM parent) {
     TreeItem* resolved = Resolve(parent);
-    std::vector<TreeItem*> order = resolved->kids;
+    std::vector<TreeItem*> order = resolved->kids.Items();
     std::stable_sort(order.begin(), order.end(), [](const TreeItem* a, const TreeItem* b) {
         return CompareTexts(a, b->text) < 0;
     });
@@ -491,7 +446,7 @@ BOOL CTreeCtrl::SortChildrenCB(const TVSORTCB* sort) {
     if (sort == nullptr || sort->lpfnCompare == nullptr)
         return FALSE;
     TreeItem* resolved = Resolve(sort->hParent);
-    std::vector<TreeItem*> order = resolved->kids;
+    std::vector<TreeItem*> order = resolved->kids.Items();
     std::stable_sort(order.begin(), order.end(), [sort](const TreeItem* a, const TreeItem* b) {
         return sort->lpfnCompare(a->lParam, b->lParam, sort->lParam) < 0;
     });

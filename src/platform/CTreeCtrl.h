@@ -5,8 +5,8 @@
 // 2, and deletion. A display follows it through ITreeObserver. Item handles stay valid until
 // their item is deleted. Texts are kept whole, whatever their length.
 //
-// Each item keeps its children in a vector, so a child's row, its neighbours and the last child
-// are found at once; rows are renumbered lazily after an insertion or deletion in the middle.
+// Each item keeps its children in blocks (CTreeChildren), so rows, neighbours and the last child
+// are found without walking the siblings, and an insertion or deletion moves one block's entries.
 // Sorted insertion searches by halves while the children are known to be in text order.
 
 #include "platform/ITreeObserver.h"
@@ -93,7 +93,7 @@ private:
     std::size_t RowOf(TreeItem* item) const;
     std::size_t InsertionRow(TreeItem* parent, HTREEITEM insertAfter, const std::string& text,
                              bool* found) const;
-    void NoteOrderAfterInsert(TreeItem* parent, std::size_t row) const;
+    void NoteOrderAround(TreeItem* item) const;
     void MoveCaretOffSubtree(TreeItem* item);
     void SetCaret(TreeItem* item);
     void SetExpanded(TreeItem* item, bool expanded);

@@ -329,9 +329,10 @@ TEST(CTreeCtrlTest, RowsAndOrderFollowARandomRunOfInsertionsAndDeletions) {
     const auto position = [&](std::size_t size) {
         return std::uniform_int_distribution<std::size_t>(0, size)(random);
     };
-    for (int step = 0; step < 3000; ++step) {
+    // Grows to a few thousand children (blocks split), then shrinks to none (blocks go).
+    for (int step = 0; step < 12000; ++step) {
         const std::string text(1, static_cast<char>('a' + random() % 26));
-        const unsigned action = random() % 10;
+        const unsigned action = step < 6000 ? random() % 10 : 0;
         if (action < 3 && !expected.empty()) {
             const std::size_t row = position(expected.size() - 1);
             tree.DeleteItem(tree.GetChildAt(nullptr, row));
