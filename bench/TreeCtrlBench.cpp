@@ -28,11 +28,11 @@ const std::vector<std::string>& Names() {
     return names;
 }
 
-void SortedInsertionAmongSiblings(benchmark::State& state) {
+// Times build(tree) on a fresh control; emptying it is not timed.
+template <class Build> void TimeBuilding(benchmark::State& state, Build build) {
     for (auto _ : state) {
         CTreeCtrl tree;
-        for (const std::string& name : Names())
-            tree.InsertItem(name, TVI_ROOT, TVI_SORT);
+        build(tree);
         benchmark::DoNotOptimize(tree.GetCount());
         state.PauseTiming();
         tree.DeleteAllItems();
@@ -41,39 +41,34 @@ void SortedInsertionAmongSiblings(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
+void SortedInsertionAmongSiblings(benchmark::State& state) {
+    TimeBuilding(state, [](CTreeCtrl& tree) {
+        for (const std::string& name : Names())
+            tree.InsertItem(name, TVI_ROOT, TVI_SORT);
+    });
+}
+
 void SortedInsertionSpreadOverParents(benchmark::State& state) {
     const int parents = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        CTreeCtrl tree;
+    TimeBuilding(state, [parents](CTreeCtrl& tree) {
         std::vector<HTREEITEM> tops;
         for (int i = 0; i < parents; ++i)
             tops.push_back(
                 tree.InsertItem("Installation " + std::to_string(i), TVI_ROOT, TVI_SORT));
         for (int i = 0; i + parents < kItems; ++i)
             tree.InsertItem(Names()[i], tops[i % parents], TVI_SORT);
-        benchmark::DoNotOptimize(tree.GetCount());
-        state.PauseTiming();
-        tree.DeleteAllItems();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
+    });
 }
 
 void AppendingAsNodesAddChildren(benchmark::State& state) {
-    for (auto _ : state) {
-        CTreeCtrl tree;
+    TimeBuilding(state, [](CTreeCtrl& tree) {
         HTREEITEM parent = nullptr;
         for (int i = 0; i < kItems; ++i) {
             if (i % 1000 == 0)
                 parent = tree.InsertItem("Category");
             tree.InsertItem(Names()[i], parent, TVI_LAST);
         }
-        benchmark::DoNotOptimize(tree.GetCount());
-        state.PauseTiming();
-        tree.DeleteAllItems();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
+    });
 }
 
 // A tree of `parents` top-level items sharing kItems children.
@@ -85,35 +80,9 @@ void Fill(CTreeCtrl& tree, int parents, std::vector<HTREEITEM>& tops,
         leaves.push_back(tree.InsertItem(Names()[i], tops[i % parents]));
 }
 
-void DeletingEverything(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CTreeCtrl tree;
-        std::vector<HTREEITEM> tops;
-        std::vector<HTREEITEM> leaves;
-        Fill(tree, 100, tops, leaves);
-        state.ResumeTiming();
-        tree.DeleteAllItems();
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
-}
-
-void DeletingSubtreeBySubtree(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        CTreeCtrl tree;
-        std::vector<HTREEITEM> tops;
-        std::vector<HTREEITEM> leaves;
-        Fill(tree, 100, tops, leaves);
-        state.ResumeTiming();
-        for (HTREEITEM top : tops)
-            tree.DeleteItem(top);
-    }
-    state.SetItemsProcessed(state.iterations() * kItems);
-}
-
-void DeletingItemByItemInRandomOrder(benchmark::State& state) {
-    const int parents = static_cast<int>(state.range(0));
+// Times remove(tree, tops, leaves) on a filled control of `parents` top-level items; filling
+// is not timed.
+template <class Remove> void TimeDeleting(benchmark::State& state, int parents, Remove remove) {
     for (auto _ : state) {
         state.PauseTiming();
         CTreeCtrl tree;
@@ -122,10 +91,27 @@ void DeletingItemByItemInRandomOrder(benchmark::State& state) {
         Fill(tree, parents, tops, leaves);
         std::shuffle(leaves.begin(), leaves.end(), std::mt19937(11));
         state.ResumeTiming();
-        for (HTREEITEM leaf : leaves)
-            tree.DeleteItem(leaf);
+        remove(tree, tops, leaves);
     }
     state.SetItemsProcessed(state.iterations() * kItems);
+}
+
+void DeletingEverything(benchmark::State& state) {
+    TimeDeleting(state, 100, [](CTreeCtrl& tree, auto&, auto&) { tree.DeleteAllItems(); });
+}
+
+void DeletingSubtreeBySubtree(benchmark::State& state) {
+    TimeDeleting(state, 100, [](CTreeCtrl& tree, auto& tops, auto&) {
+        for (HTREEITEM top : tops)
+            tree.DeleteItem(top);
+    });
+}
+
+void DeletingItemByItemInRandomOrder(benchmark::State& state) {
+    TimeDeleting(state, static_cast<int>(state.range(0)), [](CTreeCtrl& tree, auto&, auto& leaves) {
+        for (HTREEITEM leaf : leaves)
+            tree.DeleteItem(leaf);
+    });
 }
 
 } // namespace

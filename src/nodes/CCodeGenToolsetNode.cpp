@@ -10,10 +10,8 @@ CCodeGenToolsetNode::CCodeGenToolsetNode(const std::string& productName,
     : CTreeNode(productName), m_strProductName(productName),
       m_strInstallDir(installDir.empty() ? "<Unknown>" : installDir), m_strVersion(version) {
     SetImage(kImageToolset);
-    m_tvItem.state = INDEXTOSTATEIMAGEMASK(1);
-    m_tvItem.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
+    AddCheckBox();
     m_tvItem.cChildren = 1;
-    m_bCheckable = true;
 }
 
 UINT CCodeGenToolsetNode::GetIconId() const {

@@ -14,10 +14,7 @@
 namespace {
 
 constexpr double kSameCompanyRatio = 0.8;
-constexpr COLORREF kLabelColor = RGB(0, 0, 0);
-constexpr COLORREF kValueColor = RGB(0, 0, 255);
 constexpr int kWebValueIndent = 140;
-constexpr int kLineGap = 15;
 
 std::string Property(const CCatalogRecord& record, const std::string& key) {
     std::string value;

@@ -8,10 +8,8 @@
 
 CPluginGrpNode::CPluginGrpNode(std::string name) : CTreeNode(std::move(name)) {
     SetImage(kImagePluginGroup);
-    m_tvItem.state = INDEXTOSTATEIMAGEMASK(1);
-    m_tvItem.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
+    AddCheckBox();
     m_tvItem.cChildren = 1;
-    m_bCheckable = true;
 }
 
 UINT CPluginGrpNode::GetIconId() const {

@@ -10,15 +10,8 @@ CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
     : CTreeNode(name), m_entry(record, key) {
     SetName(name + " <" + m_entry.GetFileVersion() + ">");
     SetImage(kImagePlugin);
-    if (record.m_dwFlags & kRecordFlagNewPlugin) {
-        m_tvItem.state = INDEXTOSTATEIMAGEMASK(1) | INDEXTOOVERLAYMASK(kOverlayNewPlugin);
-        m_tvItem.stateMask = TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK | TVIS_BOLD;
-        m_bNew = true;
-    } else {
-        m_tvItem.state = INDEXTOSTATEIMAGEMASK(1);
-        m_tvItem.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
-    }
-    m_bCheckable = true;
+    m_bNew = (record.m_dwFlags & kRecordFlagNewPlugin) != 0;
+    AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);
 }
 
 UINT CPluginNode::GetIconId() const {

@@ -8,10 +8,7 @@
 namespace {
 
 constexpr int kTextMax = 128;
-constexpr COLORREF kLabelColor = RGB(0, 0, 0);
-constexpr COLORREF kValueColor = RGB(0, 0, 255);
 constexpr int kValueIndent = 160;
-constexpr int kLineGap = 15;
 constexpr int kPageWidthMargin = 185;
 
 } // namespace
@@ -85,6 +82,12 @@ void CTreeNode::ExpandAll(BOOL bExpand) {
     m_pTree->Expand(m_hItem, bExpand ? TVE_EXPAND : TVE_COLLAPSE);
     for (CTreeNode* child : GetChildNodes())
         child->ExpandAll(bExpand);
+}
+
+void CTreeNode::AddCheckBox(UINT overlay) {
+    m_tvItem.state = INDEXTOSTATEIMAGEMASK(1) | INDEXTOOVERLAYMASK(overlay);
+    m_tvItem.stateMask = TVIS_STATEIMAGEMASK | TVIS_BOLD | (overlay != 0 ? TVIS_OVERLAYMASK : 0);
+    m_bCheckable = true;
 }
 
 void CTreeNode::ShowEnabledState(BOOL bEnabled) {

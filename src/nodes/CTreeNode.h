@@ -52,10 +52,17 @@ public:
     std::vector<CTreeNode*> GetChildNodes() const;
 
 protected:
+    static constexpr COLORREF kLabelColor = RGB(0, 0, 0);
+    static constexpr COLORREF kValueColor = RGB(0, 0, 255);
+    // Between a value's last line and the next label.
+    static constexpr int kLineGap = 15;
+
     // Draws text at r in color and returns (its measured width, its height + dy); then moves r
     // down by that height and its left edge by dx.
     CSize DrawTextStep(CDC* pDC, const std::string& text, COLORREF color, CRect& r, int dx,
                        int dy) const;
+    // An unchecked box, not bold, with that overlay (0: the overlay is left alone).
+    void AddCheckBox(UINT overlay = 0);
     // The check box (when the node has one) and the ghosting of a disabled item.
     void ShowEnabledState(BOOL bEnabled);
     void SetImage(int image);
