@@ -62,14 +62,12 @@ void CPluginNode::GetProperties(PropertyList& list) const {
 }
 
 void CPluginNode::GetDetailedProperties(PropertyList& list) const {
-    list.emplace_back("Name:", m_entry.GetDisplayName());
+    // The summary's pairs with the location after the name, then the rest.
+    PropertyList summary;
+    GetProperties(summary);
+    list.push_back(summary.front());
     list.emplace_back("Location:", m_entry.GetLocation());
-    list.emplace_back("File Version:", m_entry.GetFileVersion());
-    list.emplace_back("Company:", m_entry.GetCompanyName());
-    list.emplace_back("Copyright:", m_entry.GetLegalCopyright());
-    list.emplace_back("Description:", m_entry.GetFileDescription());
-    list.emplace_back("Processor(s) Supported:", m_entry.GetProcessors());
-    list.emplace_back("Product Info:", m_entry.GetProductInfo());
+    list.insert(list.end(), summary.begin() + 1, summary.end());
     list.emplace_back("SDK Version:", m_entry.GetSdkVersion());
     list.emplace_back("Internal Name:", m_entry.GetInternalName());
     list.emplace_back("Original Filename:", m_entry.GetOriginalFilename());
