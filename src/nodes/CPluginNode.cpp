@@ -46,9 +46,9 @@ void CPluginNode::ShowHelp() {
     if (m_entry.m_strHelpFile.empty() || m_pTree == nullptr)
         return;
     const std::string path = m_entry.GetDirectory() + m_entry.m_strHelpFile;
-    const OpenResult opened = m_pTree->GetOpener().Open(FileUrl(path));
+    const CStatus opened = m_pTree->GetOpener().Open(FileUrl(path));
     if (!opened)
-        ShowMessage("Unable to open the help file " + path + ": " + opened.strWhy);
+        ShowMessage("Unable to open the help file " + path + ": " + opened.Why());
 }
 
 void CPluginNode::GetProperties(PropertyList& list) const {

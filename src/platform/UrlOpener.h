@@ -8,10 +8,10 @@
 class IUrlOpener {
 public:
     virtual ~IUrlOpener() = default;
-    virtual OpenResult Open(const std::string& url) = 0;
+    virtual CStatus Open(const std::string& url) = 0;
 };
 
 class CSystemUrlOpener final : public IUrlOpener {
 public:
-    OpenResult Open(const std::string& url) override { return OpenUrl(url); }
+    CStatus Open(const std::string& url) override { return OpenUrl(url); }
 };

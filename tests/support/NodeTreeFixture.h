@@ -47,15 +47,15 @@ private:
 
 class RecordingUrlOpener final : public IUrlOpener {
 public:
-    OpenResult Open(const std::string& url) override {
+    CStatus Open(const std::string& url) override {
         m_urls.push_back(url);
         return m_result;
     }
-    void FailWith(std::string why) { m_result = {false, std::move(why)}; }
+    void FailWith(std::string why) { m_result = CStatus::Error(std::move(why)); }
     const std::vector<std::string>& Urls() const { return m_urls; }
 
 private:
-    OpenResult m_result{true, {}};
+    CStatus m_result = CStatus::Ok();
     std::vector<std::string> m_urls;
 };
 
