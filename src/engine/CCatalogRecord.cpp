@@ -2,7 +2,7 @@
 
 #include "platform/FilePath.h"
 #include "platform/SplitText.h"
-#include "platform/version/CVersion.h"
+#include "platform/version/CVersionCacheScope.h"
 
 #include <charconv>
 #include <limits>
@@ -122,11 +122,12 @@ std::string CCatalogRecord::GetAutoLaunch() const {
 }
 
 std::string CCatalogRecord::VersionString(int index) const {
-    CVersion version;
-    if (!version.Open(m_strFile))
+    const std::shared_ptr<const COpenedVersion> version =
+        CVersionCacheScope::OpenVersion(m_strFile);
+    if (!version->bOpened)
         return kNoVersion;
     std::string value;
-    version.GetString(kTranslationEnglishUnicode, index, value);
+    version->version.GetString(kTranslationEnglishUnicode, index, value);
     return value;
 }
 

@@ -39,7 +39,8 @@ public:
     std::string GetWebUrl() const;
     std::string GetUpdateFrequency() const;
     std::string GetAutoLaunch() const;
-    // Strings of translation 0x040904B0 of m_strFile's version resource, read anew each time.
+    // Strings of translation 0x040904B0 of m_strFile's version resource, read anew each time
+    // (once per unchanged file while a CVersionCacheScope lives).
     std::string GetCompanyName() const;
     std::string GetFileDescription() const;
     std::string GetFileVersion() const;

@@ -1,0 +1,50 @@
+#include "platform/version/CVersionCacheScope.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+thread_local CVersionCacheScope* t_activeScope = nullptr;
+
+std::shared_ptr<const COpenedVersion> ReadVersion(const std::string& path) {
+    auto opened = std::make_shared<COpenedVersion>();
+    opened->bOpened = opened->version.Open(path);
+    return opened;
+}
+
+long long Nanoseconds(const timespec& time) {
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
+
+} // namespace
+
+CVersionCacheScope::CVersionCacheScope(Mode mode) : m_mode(mode) {
+    if (t_activeScope != nullptr)
+        return;
+    t_activeScope = this;
+    m_bActive = true;
+}
+
+CVersionCacheScope::~CVersionCacheScope() {
+    if (m_bActive)
+        t_activeScope = nullptr;
+}
+
+std::shared_ptr<const COpenedVersion> CVersionCacheScope::OpenVersion(const std::string& path) {
+    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path);
+}
+
+std::shared_ptr<const COpenedVersion> CVersionCacheScope::Lookup(const std::string& path) {
+    struct stat status {};
+    // A file that cannot be examined is read as it is (the read fails the same way).
+    if (m_mode == Mode::ReadEachTime || stat(path.c_str(), &status) != 0)
+        return ReadVersion(path);
+    const CFileIdentity identity{status.st_dev, status.st_ino, status.st_size,
+                                 Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim)};
+    CEntry& entry = m_entries[path];
+    if (entry.version == nullptr || !(entry.identity == identity)) {
+        entry.identity = identity;
+        entry.version = ReadVersion(path);
+    }
+    return entry.version;
+}

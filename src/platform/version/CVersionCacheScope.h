@@ -1,0 +1,60 @@
+#pragma once
+// The version information of modules read once per file while a scope lives: a tree build reads
+// the same module for every installation that shows the plug-in, and several strings of each.
+// A file counts as the one read before only while its identity (device, inode, size,
+// modification and change times) is unchanged, so the results are those of fresh reads. Nothing
+// outlives the outermost scope: a later build reads every file anew. One thread's scopes never
+// serve another thread.
+
+#include "platform/version/CVersion.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+// What a fresh CVersion holds after Open on a file, with what Open returned.
+struct COpenedVersion {
+    BOOL bOpened = FALSE;
+    CVersion version;
+};
+
+class CVersionCacheScope {
+public:
+    enum class Mode {
+        // Read each file once while its identity holds.
+        Cache,
+        // Read on every request, as without a scope; for measuring and comparing.
+        ReadEachTime,
+    };
+
+    // A scope opened inside another one joins it and changes nothing.
+    explicit CVersionCacheScope(Mode mode = Mode::Cache);
+    ~CVersionCacheScope();
+    CVersionCacheScope(const CVersionCacheScope&) = delete;
+    CVersionCacheScope& operator=(const CVersionCacheScope&) = delete;
+
+    // What CVersion::Open gives for path now: from the active scope when the file is unchanged
+    // since it was read there, otherwise read now.
+    static std::shared_ptr<const COpenedVersion> OpenVersion(const std::string& path);
+
+private:
+    struct CFileIdentity {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = 0;
+        long long modified = 0;
+        long long changed = 0;
+
+        bool operator==(const CFileIdentity&) const = default;
+    };
+    struct CEntry {
+        CFileIdentity identity;
+        std::shared_ptr<const COpenedVersion> version;
+    };
+
+    std::shared_ptr<const COpenedVersion> Lookup(const std::string& path);
+
+    bool m_bActive = false;
+    Mode m_mode = Mode::Cache;
+    std::unordered_map<std::string, CEntry> m_entries;
+};
