@@ -40,7 +40,8 @@ std::size_t LongestCommonSubsequence(std::string_view a, std::string_view b) {
 }
 
 CLwbNode::CLwbNode(const std::string& name, const CCatalogRecord& record, const std::string& key)
-    : CTreeNode(name), m_entry(record, key) {
+    : CTreeNode(name), m_entry(record, key),
+      m_linkedKeys(m_entry.m_links.begin(), m_entry.m_links.end()) {
     SetImage(kImageInstallation);
     m_tvItem.cChildren = 1;
 }
@@ -81,6 +82,12 @@ void CLwbNode::GetDetailedProperties(PropertyList& list) const {
     list.emplace_back("Registration Numbers:", m_entry.GetRegistrationNumbers());
 }
 
+void CLwbNode::GetWebUpdateProperties(PropertyList& list) const {
+    list.emplace_back("URL:", m_entry.GetWebUrl());
+    list.emplace_back("Frequency:", m_entry.GetUpdateFrequency());
+    list.emplace_back("Auto Update:", m_entry.GetAutoLaunch());
+}
+
 CSize CLwbNode::DrawInfo(CDC* pDC, BOOL bDetailed) {
     CSize extent = CTreeNode::DrawInfo(pDC, bDetailed);
     if (!bDetailed)
@@ -90,11 +97,8 @@ CSize CLwbNode::DrawInfo(CDC* pDC, BOOL bDetailed) {
     const CFontSpec oldFont = pDC->SelectFont(CFontSpec::FromPixels(17, FW_BOLD, "Arial"));
     extent.cy += DrawTextStep(pDC, "Web Update Settings", kLabelColor, r, 0, 0).cy;
     pDC->SelectFont(CFontSpec::FromPoints(90, "Arial"));
-    const std::pair<const char*, std::string> pairs[] = {
-        {"URL:", m_entry.GetWebUrl()},
-        {"Frequency:", m_entry.GetUpdateFrequency()},
-        {"Auto Update:", m_entry.GetAutoLaunch()},
-    };
+    PropertyList pairs;
+    GetWebUpdateProperties(pairs);
     for (const auto& [label, value] : pairs) {
         extent.cy += DrawTextStep(pDC, label, kLabelColor, r, kWebValueIndent, -kLineGap).cy;
         extent.cy += DrawTextStep(pDC, value, kValueColor, r, -kWebValueIndent, kLineGap).cy;
@@ -104,6 +108,9 @@ CSize CLwbNode::DrawInfo(CDC* pDC, BOOL bDetailed) {
 }
 
 std::string CLwbNode::MatchCompany(const std::string& company) {
+    // A recorded name is its own best match: an earlier name as good would have taken it.
+    if (std::find(m_companies.begin(), m_companies.end(), company) != m_companies.end())
+        return company;
     const std::string* best = nullptr;
     std::size_t bestLength = 0;
     for (const std::string& recorded : m_companies) {
@@ -139,9 +146,7 @@ void CLwbNode::AddPlugin(std::unique_ptr<CPluginNode> plugin) {
     CCategoryNode* category = CategoryNamed(MatchCompany(company));
     if (category == nullptr)
         return;
-    const std::list<std::string>& links = m_entry.m_links;
-    const bool linked =
-        std::find(links.begin(), links.end(), plugin->GetEntry().m_strKey) != links.end();
+    const bool linked = m_linkedKeys.contains(plugin->GetEntry().m_strKey);
     plugin->SetInstallationKey(m_entry.m_strKey);
     category->AddPlugin(std::move(plugin), linked ? TRUE : FALSE);
 }

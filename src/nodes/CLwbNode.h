@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class CCategoryNode;
@@ -22,6 +23,8 @@ public:
     std::string GetTypeName() const override { return "Larkspur Workbench Installation"; }
     void GetProperties(PropertyList& list) const override;
     void GetDetailedProperties(PropertyList& list) const override;
+    // The pairs of the detailed page's web-update block.
+    void GetWebUpdateProperties(PropertyList& list) const;
 
     // Files the plug-in under the category of its company, linked when this installation's
     // record lists its key.
@@ -51,6 +54,8 @@ private:
     // Category names compare byte by byte.
     std::map<std::string, CCategoryNode*> m_categories;
     CCatalogEntry m_entry;
+    // The keys of m_entry.m_links, looked up once per plug-in placed.
+    std::unordered_set<std::string> m_linkedKeys;
 };
 
 // The length of the longest common subsequence of a and b, byte by byte, case-sensitive.
