@@ -1,6 +1,7 @@
 #include "cli/LongOptions.h"
 
 #include "cli/CModeRunner.h"
+#include "cli/TreeListing.h"
 #include "cli/VersionReport.h"
 
 namespace {
@@ -17,6 +18,8 @@ constexpr LongOption kLongOptions[] = {
     {"--version", "", "show the program's version and exit", PrintVersion},
     {"--version-info", "FILE... [--json]", "show the version information of modules",
      RunVersionInfo},
+    {"--list", "[--detailed] [--json]",
+     "list the tree as the window shows it (--detailed: each item's detailed page)", RunList},
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {

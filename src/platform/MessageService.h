@@ -36,3 +36,16 @@ public:
 constexpr unsigned MessageIcon(unsigned type) {
     return (type & MB_TYPEMASK) == MB_OK ? MB_ICONWARNING : MB_ICONQUESTION;
 }
+
+// The answer when no one can answer: the one that changes nothing (No for Yes/No, Cancel for
+// Yes/No/Cancel).
+constexpr int UnattendedAnswer(unsigned type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+        return IDNO;
+    case MB_YESNOCANCEL:
+        return IDCANCEL;
+    default:
+        return IDOK;
+    }
+}

@@ -2,17 +2,6 @@
 
 namespace {
 
-int DefaultAnswer(unsigned type) {
-    switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-        return IDNO;
-    case MB_YESNOCANCEL:
-        return IDCANCEL;
-    default:
-        return IDOK;
-    }
-}
-
 const char* AnswerName(int answer) {
     return answer == IDNO ? "No" : "Cancel";
 }
@@ -22,7 +11,7 @@ const char* AnswerName(int answer) {
 int TerminalMessageService::MessageBox(const std::string& text, unsigned type, MessageRole role) {
     std::FILE* stream = role == MessageRole::Usage ? m_out : m_err;
     std::fprintf(stream, "%s\n", text.c_str());
-    const int answer = DefaultAnswer(type);
+    const int answer = UnattendedAnswer(type);
     if (answer != IDOK)
         std::fprintf(stream, "(no one to answer here: taken as %s)\n", AnswerName(answer));
     std::fflush(stream);

@@ -1,0 +1,216 @@
+#include "cli/TreeListing.h"
+
+#include "cli/CModeRunner.h"
+#include "engine/CToolshedDoc.h"
+#include "nodes/CLwbNode.h"
+#include "nodes/IWebSettingsDialog.h"
+#include "platform/UrlOpener.h"
+#include "platform/version/CVersionCacheScope.h"
+#include "views/CLeftView.h"
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace {
+
+// Nobody is asked anything: questions get the answer that changes nothing, and the texts are
+// kept for the listing to report when the engine fails.
+class CQuietMessageService final : public IMessageService {
+public:
+    int MessageBox(const std::string& text, unsigned type, MessageRole) override {
+        m_texts.push_back(text);
+        return UnattendedAnswer(type);
+    }
+    const std::vector<std::string>& Texts() const { return m_texts; }
+    void Clear() { m_texts.clear(); }
+
+private:
+    std::vector<std::string> m_texts;
+};
+
+// A listing runs no command, so no dialog is shown and nothing is opened.
+class CCancelledWebSettingsDialog final : public IWebSettingsDialog {
+public:
+    int DoModal(CWebSettings&, const std::string&, const std::string&) override { return IDCANCEL; }
+};
+
+class CRefusingOpener final : public IUrlOpener {
+public:
+    CStatus Open(const std::string&) override { return CStatus::Error("a listing opens nothing"); }
+};
+
+PropertyList PageOf(const CTreeNode& node, bool detailed) {
+    PropertyList pairs;
+    if (!detailed) {
+        node.GetProperties(pairs);
+        return pairs;
+    }
+    node.GetDetailedProperties(pairs);
+    if (const auto* install = dynamic_cast<const CLwbNode*>(&node))
+        install->GetWebUpdateProperties(pairs);
+    return pairs;
+}
+
+template <class Visit> void ForEachChild(const CNodeTree& tree, HTREEITEM parent, Visit visit) {
+    for (HTREEITEM item = tree.GetChildItem(parent == nullptr ? TVI_ROOT : parent); item != nullptr;
+         item = tree.GetNextSiblingItem(item))
+        visit(item);
+}
+
+// Every line of text after the first starts at `indent`.
+std::string Indented(const std::string& text, std::size_t indent) {
+    std::string result;
+    for (const char c : text) {
+        result += c;
+        if (c == '\n')
+            result.append(indent, ' ');
+    }
+    return result;
+}
+
+void WriteItemText(const CNodeTree& tree, HTREEITEM item, std::size_t depth, bool detailed,
+                   std::ostream& out) {
+    const UINT state = tree.GetItemState(item, 0xFFFF);
+    const std::size_t indent = depth * 2;
+    out << std::string(indent, ' ');
+    switch (STATEIMAGEINDEX(state)) {
+    case 1:
+        out << "[ ] ";
+        break;
+    case 2:
+        out << "[x] ";
+        break;
+    default:
+        break;
+    }
+    out << tree.GetItemText(item);
+    std::vector<const char*> marks;
+    if (OVERLAYINDEX(state) != 0)
+        marks.push_back("new");
+    if (state & TVIS_CUT)
+        marks.push_back("disabled");
+    if (item == tree.GetSelectedItem())
+        marks.push_back("selected");
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        out << (i == 0 ? "  (" : ", ") << marks[i];
+    out << (marks.empty() ? "\n" : ")\n");
+    if (const CTreeNode* node = tree.GetNode(item); node != nullptr && detailed) {
+        for (const auto& [label, value] : PageOf(*node, true)) {
+            const std::string lead = std::string(indent + 4, ' ') + label + ' ';
+            const std::size_t end = value.find_last_not_of('\n');
+            out << lead
+                << Indented(value.substr(0, end == std::string::npos ? 0 : end + 1), lead.size())
+                << '\n';
+        }
+    }
+    ForEachChild(tree, item,
+                 [&](HTREEITEM child) { WriteItemText(tree, child, depth + 1, detailed, out); });
+}
+
+using Json = nlohmann::ordered_json;
+
+Json ItemJson(const CNodeTree& tree, HTREEITEM item, bool detailed) {
+    const UINT state = tree.GetItemState(item, 0xFFFF);
+    int image = 0;
+    int selectedImage = 0;
+    tree.GetItemImage(item, image, selectedImage);
+    const CTreeNode* node = tree.GetNode(item);
+    Json properties = Json::array();
+    if (node != nullptr) {
+        for (const auto& [label, value] : PageOf(*node, detailed))
+            properties.push_back(Json::array({label, value}));
+    }
+    Json checked = nullptr;
+    if (const UINT checkState = STATEIMAGEINDEX(state); checkState == 1 || checkState == 2)
+        checked = checkState == 2;
+    Json children = Json::array();
+    ForEachChild(tree, item,
+                 [&](HTREEITEM child) { children.push_back(ItemJson(tree, child, detailed)); });
+    return {{"text", tree.GetItemText(item)},
+            {"type", node != nullptr ? node->GetTypeName() : std::string()},
+            {"image", image},
+            {"checked", std::move(checked)},
+            {"overlay", OVERLAYINDEX(state)},
+            {"ghosted", (state & TVIS_CUT) != 0},
+            {"bold", (state & TVIS_BOLD) != 0},
+            {"expanded", (state & TVIS_EXPANDED) != 0},
+            {"selected", item == tree.GetSelectedItem()},
+            {"properties", std::move(properties)},
+            {"children", std::move(children)}};
+}
+
+void ReportMessages(const CQuietMessageService& messages, std::ostream& err) {
+    for (const std::string& text : messages.Texts())
+        err << "toolshed: " << text << '\n';
+}
+
+} // namespace
+
+void WriteTreeText(const CNodeTree& tree, bool detailed, std::ostream& out) {
+    ForEachChild(tree, nullptr,
+                 [&](HTREEITEM item) { WriteItemText(tree, item, 0, detailed, out); });
+}
+
+void WriteTreeJson(const CNodeTree& tree, bool detailed, std::ostream& out) {
+    Json roots = Json::array();
+    ForEachChild(tree, nullptr,
+                 [&](HTREEITEM item) { roots.push_back(ItemJson(tree, item, detailed)); });
+    // Names and file versions need not be UTF-8; they are shown with replacement characters.
+    out << roots.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+}
+
+int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    bool detailed = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--detailed") {
+            detailed = true;
+        } else {
+            err << "toolshed: unknown argument " << arg << " of --list\n"
+                << "Usage: toolshed --list [--detailed] [--json]\n";
+            return kExitWrongArgumentCount;
+        }
+    }
+    CQuietMessageService messages;
+    CToolshedDoc doc(messages);
+    if (!doc.OnNewDocument()) {
+        ReportMessages(messages, err);
+        return kExitEngineFailure;
+    }
+    // The change report asks to save when prompted; a listing saves nothing, and the new
+    // components it speaks of are marked in the listing.
+    messages.Clear();
+    {
+        CCancelledWebSettingsDialog dialog;
+        CRefusingOpener opener;
+        CLeftView view(doc, dialog, opener);
+        // The pages printed read the modules the build has read.
+        const CVersionCacheScope versions;
+        view.OnInitialUpdate();
+        if (json)
+            WriteTreeJson(view.GetTreeCtrl(), detailed, out);
+        else
+            WriteTreeText(view.GetTreeCtrl(), detailed, out);
+    }
+    // The build may have given installations default web settings; those go too.
+    const BOOL dropped = doc.bAbortDbUpdate();
+    doc.UnloadEngine();
+    ReportMessages(messages, err);
+    if (!dropped) {
+        err << "toolshed: the engine did not drop the listing's changes\n";
+        return kExitEngineFailure;
+    }
+    return messages.Texts().empty() ? kExitSuccess : kExitEngineFailure;
+}
+
+int RunList(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::ostringstream outText;
+    std::ostringstream errText;
+    const int exitCode = RunList(args, outText, errText);
+    const std::string text = outText.str();
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fputs(errText.str().c_str(), err);
+    return exitCode;
+}
