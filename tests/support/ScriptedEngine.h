@@ -22,6 +22,9 @@ public:
         std::ofstream(m_dir.File("answers"), std::ios::app) << key << '=' << value << '\n';
     }
 
+    // Forgets every answer: the engine falls back to its defaults.
+    void ClearAnswers() { std::ofstream(m_dir.File("answers"), std::ios::trunc); }
+
     // Every call since the last ClearCalls as "name(arg, arg)", with "#load" and "#unload"
     // for the library entering and leaving a process.
     std::vector<std::string> Calls() const {
