@@ -1,0 +1,141 @@
+// `toolshed --list` as a whole program on the sample machine, built afresh in a temporary folder.
+
+#include "EngineHarness.h"
+#include "support/ChildProcess.h"
+
+#include <gmock/gmock.h>
+#include <regex>
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class TreeListingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = new ScopedTempDir;
+        s_home = s_dir->File("demo-home");
+        ASSERT_EQ(RunProcess({TOOLSHED_CMAKE, "-DDEMO_HOME=" + s_home,
+                              "-DDEMO_MODULES=" TOOLSHED_DEMO_MODULES,
+                              "-DDEMO_REGISTRY=" TOOLSHED_DEMO_REGISTRY,
+                              "-DDEMO_INSTALLER=" TOOLSHED_EXECUTABLE,
+                              "-DDEMO_ENGINE=" TOOLSHED_ENGINE_FILE, "-P", TOOLSHED_DEMO_SCRIPT}),
+                  0);
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    // The program on the sample machine (or another engine file).
+    static ChildProcess::EnvChanges Machine(const std::string& engine = TOOLSHED_ENGINE_FILE) {
+        return {{"TOOLSHED_HOME", s_home},
+                {"TOOLSHED_REGISTRY", s_home + "/system.reg"},
+                {"TOOLSHED_ENGINE", engine}};
+    }
+    struct Run {
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    static Run List(const std::vector<std::string>& args,
+                    const ChildProcess::EnvChanges& env = Machine()) {
+        std::vector<std::string> all = {"--list"};
+        all.insert(all.end(), args.begin(), args.end());
+        ChildProcess program(TOOLSHED_EXECUTABLE, all, env);
+        const int exitCode = program.Wait();
+        return {exitCode, program.Out(), program.Err()};
+    }
+    // The listing with the machine's folder, its registry-key form and the dates of the
+    // installer's runs put as placeholders, the same in any clone.
+    static std::string Placeheld(std::string text) {
+        std::string root = s_home + "/machine";
+        std::string rootKey;
+        for (const char c : root)
+            rootKey +=
+                c == '/' ? '|' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const auto& [from, to] : {std::pair{root, std::string("@DEMO_ROOT@")},
+                                       std::pair{rootKey, std::string("@DEMO_ROOT_KEY@")}}) {
+            for (std::size_t at = text.find(from); at != std::string::npos;
+                 at = text.find(from, at + to.size()))
+                text.replace(at, from.size(), to);
+        }
+        return std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d)"), "@DATE@");
+    }
+
+    static inline ScopedTempDir* s_dir = nullptr;
+    static inline std::string s_home;
+};
+
+TEST_F(TreeListingTest, TheSampleMachinesJsonIsTheCheckedInOne) {
+    const Run run = List({"--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string expected =
+        ReadFileText(TOOLSHED_SOURCE_DIR "/tests/cli/expected/demo-list.json");
+    const std::string actual = Placeheld(run.out);
+    if (actual != expected)
+        WriteFileText(TOOLSHED_BINARY_DIR "/demo-list.actual.json", actual);
+    EXPECT_EQ(actual, expected) << "the listing is in " TOOLSHED_BINARY_DIR
+                                   "/demo-list.actual.json";
+}
+
+TEST_F(TreeListingTest, AListingChangesNeitherTheCatalogNorTheRegistryFile) {
+    const std::string registry = ReadFileText(s_home + "/system.reg");
+    const std::string catalog = ReadFileText(s_home + "/catalog.db");
+    // The new components are offered, left unlinked, and the installations get default web
+    // settings: all of it pending in the engine until the listing drops it.
+    const Run first = List({"--json", "--detailed"});
+    const Run second = List({"--json", "--detailed"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_EQ(ReadFileText(s_home + "/system.reg"), registry);
+    EXPECT_EQ(ReadFileText(s_home + "/catalog.db"), catalog);
+    EXPECT_FALSE(std::filesystem::exists(s_home + "/catalog.db-wal") &&
+                 std::filesystem::file_size(s_home + "/catalog.db-wal") > 0);
+    // The detailed pages, an installation's ending with its web-update block.
+    EXPECT_THAT(first.out, HasSubstr("\"Tag Name:\""));
+    EXPECT_THAT(first.out, HasSubstr("\"Auto Update:\""));
+}
+
+TEST_F(TreeListingTest, TheTextShowsCheckBoxesAndMarksAtAGlance) {
+    const Run unlinked = List({});
+    ASSERT_EQ(unlinked.exitCode, 0) << unlinked.err;
+    EXPECT_THAT(unlinked.out, HasSubstr("Larkspur Workbench 4.0 Preview  (selected)\n"));
+    EXPECT_THAT(unlinked.out, HasSubstr("\n  Northwind Tools\n    [ ] Flash Loader <1.0.3.0>  "
+                                        "(new, disabled)\n    [ ] Trace Suite  (new, disabled)\n"
+                                        "      Trace Capture <3.2.0.0>  (new, disabled)\n"));
+
+    // Linked, as after the user enabled the new components in the window (on a copy).
+    ScopedTempDir copy;
+    std::filesystem::copy(s_home, copy.Path(), std::filesystem::copy_options::recursive);
+    ChildProcess::EnvChanges env = {{"TOOLSHED_HOME", copy.Path().string()},
+                                    {"TOOLSHED_REGISTRY", copy.File("system.reg")},
+                                    {"TOOLSHED_ENGINE", TOOLSHED_ENGINE_FILE}};
+    {
+        ScopedEnv home("TOOLSHED_HOME", copy.Path().c_str());
+        ScopedEnv registry("TOOLSHED_REGISTRY", copy.File("system.reg").c_str());
+        CEngineLibrary engine;
+        engine.iDetectNewPlugIns(kDetectEnable);
+    }
+    const Run linked = List({"--detailed"}, env);
+    ASSERT_EQ(linked.exitCode, 0) << linked.err;
+    EXPECT_THAT(linked.out, HasSubstr("    [x] Trace Suite\n        Name: Trace Suite\n"));
+    EXPECT_THAT(linked.out,
+                HasSubstr("\n      Trace Capture <3.2.0.0>\n          Name: Trace Capture\n"));
+    EXPECT_THAT(linked.out, Not(HasSubstr("disabled")));
+}
+
+TEST_F(TreeListingTest, FailuresSayWhatWentWrong) {
+    const Run noEngine = List({}, Machine(s_dir->File("missing-engine.so")));
+    EXPECT_EQ(noEngine.exitCode, 1);
+    EXPECT_EQ(noEngine.out, "");
+    EXPECT_THAT(noEngine.err, HasSubstr("Unable to load DLL: " + s_dir->File("missing-engine.so")));
+
+    const Run wrong = List({"--verbose"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_THAT(wrong.err, HasSubstr("unknown argument --verbose"));
+}
+
+} // namespace
