@@ -15,8 +15,8 @@ TEST(DemoHomeTest, BuildsAndItsRegistrationsAreRead) {
     ASSERT_EQ(
         RunProcess({TOOLSHED_CMAKE, "-DDEMO_HOME=" + home, "-DDEMO_MODULES=" TOOLSHED_DEMO_MODULES,
                     "-DDEMO_REGISTRY=" TOOLSHED_DEMO_REGISTRY,
-                    "-DDEMO_INSTALLER=" TOOLSHED_EXECUTABLE,
-                    "-DDEMO_ENGINE=" TOOLSHED_ENGINE_FILE, "-P", TOOLSHED_DEMO_SCRIPT}),
+                    "-DDEMO_INSTALLER=" TOOLSHED_EXECUTABLE, "-DDEMO_ENGINE=" TOOLSHED_ENGINE_FILE,
+                    "-P", TOOLSHED_DEMO_SCRIPT}),
         0);
 
     ScopedEnv homeVariable("TOOLSHED_HOME", home.c_str());
