@@ -5,6 +5,7 @@
 #include "platform/registry/RegistryError.h"
 #include "platform/registry/RegistryKey.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,10 +21,13 @@ struct RegistryLoad {
 class RegistryFile {
 public:
     static constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
+    // Far beyond any machine's registry; a larger file is refused rather than read into memory.
+    static constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 
     // Reads the file at path. A missing file reads as an empty registry; a directory, another
-    // kind of file that is not a regular one, an unreadable file or a file without the header
-    // line is an error that names the path and the reason.
+    // kind of file that is not a regular one (checked without blocking on a FIFO), a file over
+    // kMaxFileSize, an unreadable file or a file without the header line is an error that names
+    // the path and the reason.
     static RegistryLoad Load(const std::string& path);
     // Reads text; fileName only names it in messages.
     static RegistryLoad Parse(std::string text, const std::string& fileName);
