@@ -47,6 +47,60 @@ CREATE TABLE web_settings(
     url_base TEXT NOT NULL,
     section TEXT NOT NULL);
 )sql",
+    // Keys compare without letter case, as registry keys do; the journals applied are recorded,
+    // so that no journal is applied twice.
+    R"sql(
+CREATE TABLE installations_new(
+    key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE,
+    file TEXT NOT NULL,
+    name TEXT NOT NULL,
+    version REAL NOT NULL,
+    processors TEXT NOT NULL,
+    sku TEXT NOT NULL,
+    registration TEXT NOT NULL,
+    help_file TEXT NOT NULL,
+    description TEXT NOT NULL,
+    access_time INTEGER NOT NULL,
+    access_event TEXT NOT NULL);
+CREATE TABLE plugins_new(
+    key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE,
+    file TEXT NOT NULL,
+    name TEXT NOT NULL,
+    version REAL NOT NULL,
+    processors TEXT NOT NULL,
+    groups TEXT NOT NULL,
+    help_file TEXT NOT NULL,
+    description TEXT NOT NULL,
+    sku TEXT NOT NULL);
+CREATE TABLE links_new(
+    install_key TEXT NOT NULL COLLATE NOCASE
+        REFERENCES installations_new(key) ON DELETE CASCADE,
+    plugin_key TEXT NOT NULL COLLATE NOCASE REFERENCES plugins_new(key) ON DELETE CASCADE,
+    PRIMARY KEY(install_key, plugin_key)) WITHOUT ROWID;
+CREATE TABLE web_settings_new(
+    install_key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE
+        REFERENCES installations_new(key) ON DELETE CASCADE,
+    auto_launch INTEGER NOT NULL,
+    frequency INTEGER NOT NULL,
+    url_base TEXT NOT NULL,
+    section TEXT NOT NULL);
+INSERT OR IGNORE INTO installations_new SELECT * FROM installations ORDER BY rowid;
+INSERT OR IGNORE INTO plugins_new SELECT * FROM plugins ORDER BY rowid;
+INSERT OR IGNORE INTO links_new SELECT * FROM links;
+INSERT OR IGNORE INTO web_settings_new SELECT * FROM web_settings ORDER BY rowid;
+DROP TABLE links;
+DROP TABLE web_settings;
+DROP TABLE plugins;
+DROP TABLE installations;
+ALTER TABLE installations_new RENAME TO installations;
+ALTER TABLE plugins_new RENAME TO plugins;
+ALTER TABLE links_new RENAME TO links;
+ALTER TABLE web_settings_new RENAME TO web_settings;
+CREATE INDEX links_by_plugin ON links(plugin_key);
+CREATE TABLE applied_journals(
+    id TEXT PRIMARY KEY NOT NULL,
+    applied_at INTEGER NOT NULL);
+)sql",
 };
 
 constexpr const char* kSelectInstallations =
@@ -123,10 +177,12 @@ CStatus CCatalogStore::Open(const std::string& folder) {
         return Failed("cannot open " + m_strPath, status);
     if (CStatus status = CheckOwnership(); !status)
         return Failed(m_strPath, status);
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA foreign_keys = ON"})
-        if (CStatus status = m_db.Exec(pragma); !status)
-            return Failed(m_strPath, status);
+    if (CStatus status = m_db.Exec("PRAGMA journal_mode = WAL"); !status)
+        return Failed(m_strPath, status);
+    // The schema steps rebuild tables, which foreign keys would cascade into.
     if (CStatus status = Migrate(); !status)
+        return Failed(m_strPath, status);
+    if (CStatus status = m_db.Exec("PRAGMA foreign_keys = ON"); !status)
         return Failed(m_strPath, status);
     return CStatus::Ok();
 }

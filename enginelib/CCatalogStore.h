@@ -10,13 +10,13 @@
 #include <string>
 
 struct CCatalogSnapshot {
-    std::map<std::string, CInstallation> installations;
-    std::map<std::string, CPluginInfo> plugins;
+    CKeyMap<CInstallation> installations;
+    CKeyMap<CPluginInfo> plugins;
 };
 
 class CCatalogStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr long long kApplicationId = 0x54534844;
 
     // Creates the folder when missing. A file that is not a database, or another program's

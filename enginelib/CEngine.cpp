@@ -44,7 +44,7 @@ CStatus CEngine::LoadCatalog() {
 }
 
 void CEngine::CompareRegistrations(CChangeSet& changes) {
-    std::map<std::string, CPluginInfo> registrations;
+    CKeyMap<CPluginInfo> registrations;
     // Without the registrations every plug-in would look removed: keep the catalog as it is.
     if (CStatus status = ReadPluginRegistrations(registrations); !status) {
         if (!m_plugins.empty())
@@ -52,6 +52,8 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
                          status.Why().c_str());
         return;
     }
+    // Only a registration that is gone removes a plug-in: a module file missing for a while
+    // must not cost the user the plug-in's links.
     std::vector<std::string> removed;
     for (auto& [key, plugin] : m_plugins) {
         auto registration = registrations.find(key);
@@ -59,6 +61,8 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
             removed.push_back(key);
             continue;
         }
+        // The catalog's spelling stays; the registry may spell the key in another case.
+        registration->second.strKey = plugin.strKey;
         if (plugin.SameRegistration(registration->second))
             continue;
         if (plugin.groups != registration->second.groups)
@@ -75,7 +79,7 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
 
     m_newPlugins.clear();
     for (auto& [key, registration] : registrations)
-        if (!m_plugins.contains(key))
+        if (!m_plugins.contains(key) && !registration.bModuleMissing)
             m_newPlugins.push_back(std::move(registration));
     if (!m_newPlugins.empty())
         m_dwUpdateFlags |= kDbFlagInstalled;

@@ -59,8 +59,8 @@ private:
 
     CCatalogStore m_store;
     std::string m_strFailure;
-    std::map<std::string, CInstallation> m_installations;
-    std::map<std::string, CPluginInfo> m_plugins;
+    CKeyMap<CInstallation> m_installations;
+    CKeyMap<CPluginInfo> m_plugins;
     // Registrations not yet in the catalog.
     std::vector<CPluginInfo> m_newPlugins;
     DWORD m_dwUpdateFlags = 0;
