@@ -314,6 +314,37 @@ CStatus CCatalogStore::Apply(const CChangeSet& changes) {
     return status;
 }
 
+CStatus CCatalogStore::EditInstallation(const std::string& key, const InstallationEdit& edit) {
+    m_statements.clear();
+    CSqliteTransaction transaction(m_db);
+    CInstallation row;
+    bool found = false;
+    CStatus status = transaction.Begin();
+    if (status)
+        status = ReadInstallation(key, row, found);
+    if (status) {
+        if (CStatus refused = edit(row, found); !refused) {
+            m_statements.clear();
+            return refused;
+        }
+        status = WriteInstallation(row);
+    }
+    if (status)
+        status = transaction.Commit();
+    m_statements.clear();
+    return status ? status : Failed(m_strPath, status);
+}
+
+CStatus CCatalogStore::UnlinkAll() {
+    CSqliteTransaction transaction(m_db);
+    CStatus status = transaction.Begin();
+    if (status)
+        status = m_db.Exec("DELETE FROM links");
+    if (status)
+        status = transaction.Commit();
+    return status ? status : Failed(m_strPath, status);
+}
+
 CStatus CCatalogStore::Statement(const char* sql, CSqliteStatement*& statement) {
     auto found = m_statements.find(sql);
     if (found == m_statements.end()) {
@@ -370,23 +401,6 @@ CStatus CCatalogStore::ApplyDelta(const CDelta& delta) {
     struct Visitor {
         CCatalogStore& store;
 
-        CStatus operator()(const CMergeInstallationDelta& d) {
-            CInstallation row;
-            bool found = false;
-            if (CStatus status = store.ReadInstallation(d.install.strKey, row, found); !status)
-                return status;
-            MergeInstallation(row, d.install);
-            return store.WriteInstallation(row);
-        }
-        CStatus operator()(const CUpdateInstallationDelta& d) {
-            CInstallation row;
-            bool found = false;
-            if (CStatus status = store.ReadInstallation(d.update.strKey, row, found);
-                !status || !found)
-                return status;
-            UpdateInstallation(row, d.update);
-            return store.WriteInstallation(row);
-        }
         CStatus operator()(const CSetVersionDelta& d) {
             return store.RunBound(kSetVersion, d.strKey, d.dVersion);
         }

@@ -6,6 +6,7 @@
 #include "CSqliteDb.h"
 #include "CatalogRows.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,13 @@ public:
     CStatus Load(CCatalogSnapshot& snapshot);
     // All deltas in one transaction: all of them are stored, or none.
     CStatus Apply(const CChangeSet& changes);
+    // In one transaction: reads the installation with `key` (`found` tells whether there is
+    // one), lets `edit` change the row or refuse, and stores the row unless it refused.
+    using InstallationEdit = std::function<CStatus(CInstallation& row, bool found)>;
+    CStatus EditInstallation(const std::string& key, const InstallationEdit& edit);
+    // Removes every link of every installation in one transaction. Failures of these three
+    // name the catalog.
+    CStatus UnlinkAll();
 
     const std::string& Path() const { return m_strPath; }
 

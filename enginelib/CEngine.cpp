@@ -2,7 +2,9 @@
 
 #include "CatalogRecords.h"
 #include "CatalogText.h"
+#include "InstallationEdits.h"
 #include "InstallationKey.h"
+#include "InstallerInput.h"
 #include "PluginRegistrations.h"
 #include "engine/EngineApi.h"
 #include "platform/FilePath.h"
@@ -277,49 +279,77 @@ BOOL CEngine::GetCatalogByKey(int kind, const char* key, CCatalogRecord* record)
     return TRUE;
 }
 
+BOOL CEngine::Report(const CStatus& status) {
+    m_strErrorText = status ? std::string() : status.Why();
+    return status ? TRUE : FALSE;
+}
+
 BOOL CEngine::InstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
                          const char* sku, const char* name, const char* registration) {
-    if (!fullPath || !*fullPath || !sdkVersion || !cpuList || !sku || !name || !registration)
-        return FALSE;
+    if (!cpuList || !sku || !name || !registration)
+        return Report(CStatus::Error("an argument of the installation is missing"));
     CInstallation install;
-    install.strKey = InstallationKey(fullPath);
-    install.dVersion = ParseVersion(sdkVersion, -1.0);
-    if (install.strKey.size() >= kCatalogKeySize || install.dVersion < 0)
-        return FALSE;
-    install.strFile = FullPath(fullPath);
+    CStatus status = CheckProgramFile(fullPath, install.strFile, install.strKey);
+    if (status)
+        status = CheckVersion(sdkVersion, install.dVersion);
+    if (!status)
+        return Report(status);
     install.strName = name;
     install.processors = SplitList(cpuList);
     install.strSku = JoinList(SplitList(sku));
     install.registrations = SplitList(registration);
     install.nAccessTime = Now();
     install.strAccessEvent = "installed";
-    MergeInstallation(m_installations[install.strKey], install);
-    m_pending.Add(CMergeInstallationDelta{std::move(install)});
-    m_bIndexDirty = true;
-    return TRUE;
+    const std::string directory = DirectoryOf(install.strFile);
+    status = m_store.EditInstallation(install.strKey, [&](CInstallation& row, bool found) {
+        if (found && DirectoryOf(row.strFile) != directory)
+            return KeyTakenError(directory, DirectoryOf(row.strFile), install.strKey);
+        MergeInstallation(row, install);
+        return CStatus::Ok();
+    });
+    if (status) {
+        MergeInstallation(m_installations[install.strKey], install);
+        m_bIndexDirty = true;
+    }
+    return Report(status);
 }
 
 BOOL CEngine::UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
                         const char* newSku, const char* name) {
-    if (!fullPath || !sdkVersion || !oldSku || !newSku || !name)
-        return FALSE;
-    CInstallationUpdate update{
-        InstallationKey(fullPath), ParseVersion(sdkVersion, -1.0), oldSku, newSku, name, Now()};
-    CInstallation* install = FindInstallation(update.strKey.c_str());
-    if (!install || update.dVersion < 0)
-        return FALSE;
-    UpdateInstallation(*install, update);
-    m_pending.Add(CUpdateInstallationDelta{std::move(update)});
-    m_bIndexDirty = true;
-    return TRUE;
+    if (!oldSku || !newSku || !name)
+        return Report(CStatus::Error("an argument of the update is missing"));
+    CInstallationUpdate update{{}, 0, oldSku, newSku, name, Now()};
+    std::string file;
+    CStatus status = CheckProgramFile(fullPath, file, update.strKey);
+    if (status)
+        status = CheckVersion(sdkVersion, update.dVersion);
+    if (!status)
+        return Report(status);
+    const std::string directory = DirectoryOf(file);
+    status = m_store.EditInstallation(update.strKey, [&](CInstallation& row, bool found) {
+        if (!found)
+            return CStatus::Error("no installation is registered at " + directory);
+        if (DirectoryOf(row.strFile) != directory)
+            return KeyTakenError(directory, DirectoryOf(row.strFile), update.strKey);
+        UpdateInstallation(row, update);
+        return CStatus::Ok();
+    });
+    if (CInstallation* install = FindInstallation(update.strKey.c_str()); status && install) {
+        UpdateInstallation(*install, update);
+        m_bIndexDirty = true;
+    }
+    return Report(status);
 }
 
 void CEngine::UnRegAllPlgN() {
-    for (auto& [key, install] : m_installations) {
-        for (const std::string& plugin : install.links)
-            m_pending.Add(CLinkDelta{key, plugin, false});
-        install.links.clear();
+    // Every link goes, also those of plug-ins whose registration is missing just now.
+    CStatus status = m_store.UnlinkAll();
+    if (status) {
+        for (auto& [key, install] : m_installations)
+            install.links.clear();
+        m_pending.DropLinkDeltas();
     }
+    Report(status);
 }
 
 BOOL CEngine::AbortDbUpdate() {

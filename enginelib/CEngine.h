@@ -20,6 +20,8 @@ public:
 
     // Why the catalog could not be used; empty when it can.
     const std::string& Failure() const { return m_strFailure; }
+    // Why the last installer call failed; empty when it succeeded.
+    const std::string& ErrorText() const { return m_strErrorText; }
     // Applies the pending changes; the library's unload step.
     CStatus Unload();
 
@@ -31,6 +33,8 @@ public:
     int GetCatalogCount(int kind);
     BOOL GetCatalogByNdx(int kind, int index, DWORD* keySize, char* key, CCatalogRecord* record);
     BOOL GetCatalogByKey(int kind, const char* key, CCatalogRecord* record);
+    // The installer calls: each checks what it was given and stores its change at once, in a
+    // transaction of its own; a refusal leaves its reason in ErrorText.
     BOOL InstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
                     const char* sku, const char* name, const char* registration);
     BOOL UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
@@ -45,6 +49,8 @@ public:
 
 private:
     CStatus LoadCatalog();
+    // Keeps the reason of a failed installer call; TRUE when it succeeded.
+    BOOL Report(const CStatus& status);
     // Compares the registrations with the catalog: removed and regrouped plug-ins change the
     // view at once and go into `changes`; new ones wait for DetectNewPlugIns.
     void CompareRegistrations(CChangeSet& changes);
@@ -59,6 +65,7 @@ private:
 
     CCatalogStore m_store;
     std::string m_strFailure;
+    std::string m_strErrorText;
     CKeyMap<CInstallation> m_installations;
     CKeyMap<CPluginInfo> m_plugins;
     // Registrations not yet in the catalog.

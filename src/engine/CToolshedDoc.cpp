@@ -57,6 +57,24 @@ std::string CToolshedDoc::EngineFileName() {
 void CToolshedDoc::ClearEngineFields() {
     m_hEngine = nullptr;
     m_entryPoints.fill(nullptr);
+    m_optionalEntryPoints.fill(nullptr);
+}
+
+template <class Fn> Fn CToolshedDoc::Optional(std::string_view name) const {
+    for (std::size_t i = 0; i < kOptionalEntryPoints.size(); ++i) {
+        if (kOptionalEntryPoints[i] == name)
+            return reinterpret_cast<Fn>(m_optionalEntryPoints[i]);
+    }
+    return nullptr;
+}
+
+bool CToolshedDoc::BindOptional(HMODULE engine) {
+    for (std::size_t i = 0; i < kOptionalEntryPoints.size(); ++i) {
+        const std::string name(kOptionalEntryPoints[i]);
+        m_optionalEntryPoints[i] = m_loader.Symbol(engine, name.c_str(), nullptr);
+    }
+    const auto version = Optional<PFN_iGetInterfaceVersion>("iGetInterfaceVersion");
+    return !version || version() == kEngineInterfaceVersion;
 }
 
 bool CToolshedDoc::LoadEngine() {
@@ -69,17 +87,18 @@ bool CToolshedDoc::LoadEngine() {
         return false;
     }
     m_hEngine = engine;
-    for (std::size_t i = 0; i < kEngineEntryPoints.size(); ++i) {
+    bool bound = true;
+    for (std::size_t i = 0; bound && i < kEngineEntryPoints.size(); ++i) {
         const std::string name(kEngineEntryPoints[i]);
         m_entryPoints[i] = m_loader.Symbol(engine, name.c_str(), nullptr);
-        if (!m_entryPoints[i]) {
-            ClearEngineFields();
-            m_loader.Free(engine, nullptr);
-            Messages().MessageBox("Incorrect version of DLL: " + file);
-            return false;
-        }
+        bound = m_entryPoints[i] != nullptr;
     }
-    return true;
+    if (bound && BindOptional(engine))
+        return true;
+    ClearEngineFields();
+    m_loader.Free(engine, nullptr);
+    Messages().MessageBox("Incorrect version of DLL: " + file);
+    return false;
 }
 
 void CToolshedDoc::UnloadEngine() {
@@ -287,4 +306,22 @@ BOOL CToolshedDoc::bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path)
 
 BOOL CToolshedDoc::bWebRegister(const char* installKey) const {
     return Invoke<TOOLSHED_ENTRY(bWebRegister)>(FALSE, installKey);
+}
+
+std::string CToolshedDoc::EngineErrorText() const {
+    const auto errorText = Optional<PFN_bGetErrorText>("bGetErrorText");
+    if (!errorText)
+        return {};
+    std::string text(kCatalogKeySize, '\0');
+    DWORD size = static_cast<DWORD>(text.size());
+    if (!errorText(&size, text.data())) {
+        // Too long for the first buffer: `size` is what it needs.
+        if (size <= text.size())
+            return {};
+        text.assign(size, '\0');
+        if (!errorText(&size, text.data()))
+            return {};
+    }
+    text.resize(size);
+    return text;
 }

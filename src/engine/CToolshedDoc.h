@@ -1,8 +1,8 @@
 #pragma once
-// The program's only document: the loaded engine library with its twenty entry points, and the
-// registry values that wait to be written on save. Every engine call goes through it. While no
-// engine is loaded (none yet, or the last load failed) every call is refused with its failure
-// result, so no caller can reach an empty entry point.
+// The program's only document: the loaded engine library with its twenty entry points (and the
+// optional ones our engine adds), and the registry values that wait to be written on save. Every
+// engine call goes through it. While no engine is loaded (none yet, or the last load failed)
+// every call is refused with its failure result, so no caller can reach an empty entry point.
 
 #include "engine/CDocument.h"
 #include "engine/EngineApi.h"
@@ -72,15 +72,23 @@ public:
     BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path) const;
     BOOL bWebRegister(const char* installKey) const;
 
+    // Why the engine refused the last installer call, or why it cannot use its catalog; empty
+    // when it has nothing to tell or does not say.
+    std::string EngineErrorText() const;
+
 private:
     template <class Fn, std::size_t Index, class Result, class... Args>
     Result Invoke(Result refused, Args... args) const;
+    template <class Fn> Fn Optional(std::string_view name) const;
+    // Looks up the optional entry points; false for an engine of another interface version.
+    bool BindOptional(HMODULE engine);
     void ClearEngineFields();
     bool ReportUnsavedValues(const std::string& why);
 
     IModuleLoader& m_loader;
     HMODULE m_hEngine = nullptr;
-    // In the binding order of kEngineEntryPoints.
+    // In the binding order of kEngineEntryPoints, then kOptionalEntryPoints (null when missing).
     std::array<void*, kEngineEntryPoints.size()> m_entryPoints{};
+    std::array<void*, kOptionalEntryPoints.size()> m_optionalEntryPoints{};
     std::map<std::string, std::string> m_pendingRegValues;
 };

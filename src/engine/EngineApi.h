@@ -1,8 +1,9 @@
 #pragma once
 // The engine library's interface: twenty C entry points, bound by name in the order of
-// kEngineEntryPoints. Strings are UTF-8 and NUL-terminated; a BOOL result means success when
-// non-zero. The program and every engine (the reference one, the test doubles) build from this
-// header.
+// kEngineEntryPoints, and a few of our own engine's that the program looks up after them, each
+// optional (kOptionalEntryPoints). Strings are UTF-8 and NUL-terminated; a BOOL result means
+// success when non-zero. The program and every engine (the reference one, the test doubles)
+// build from this header.
 
 #include "engine/CCatalogRecord.h"
 #include "platform/WinTypes.h"
@@ -110,7 +111,23 @@ BOOL bWebUpdate(const char* installKey);
 BOOL bWebSupport(const char* installKey);
 BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path);
 BOOL bWebRegister(const char* installKey);
+
+// The optional ones.
+// kEngineInterfaceVersion of the header the engine was built from: the record it fills is a C++
+// object, so an engine built against another layout must not be used.
+using PFN_iGetInterfaceVersion = int (*)();
+// Why the last installer call (bInstallLWB, bUpdateLWB, vUnRegAllPlgN) failed, or why the
+// catalog cannot be used, into `text` (size in and out as in bGetCatalogByNdx). FALSE when there
+// is nothing to tell (`*textSize` is then 0) or the text does not fit (`*textSize` is the size
+// it needs).
+using PFN_bGetErrorText = BOOL (*)(DWORD* textSize, char* text);
+
+int iGetInterfaceVersion();
+BOOL bGetErrorText(DWORD* textSize, char* text);
 }
+
+// Raised whenever the record or a signature of this header changes.
+constexpr int kEngineInterfaceVersion = 1;
 
 // The binding order.
 constexpr std::array<std::string_view, 20> kEngineEntryPoints = {
@@ -119,3 +136,6 @@ constexpr std::array<std::string_view, 20> kEngineEntryPoints = {
     "bInstallLWB",       "bUpdateLWB",       "vUnRegAllPlgN",    "bAbortDbUpdate",
     "bGetDbUpdateFlag",  "bWebStartup",      "bWebGetSetting",   "bWebSetSetting",
     "bWebUpdate",        "bWebSupport",      "bWebGetPath4Sku",  "bWebRegister"};
+
+constexpr std::array<std::string_view, 2> kOptionalEntryPoints = {"iGetInterfaceVersion",
+                                                                  "bGetErrorText"};

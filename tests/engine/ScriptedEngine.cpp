@@ -6,6 +6,9 @@
 // SCRIPTED_ENGINE_CALLS names a file to which each call appends one line: the process id, the
 // entry point's name and its text and number arguments, separated by tabs. "#load" and
 // "#unload" lines mark the library entering and really leaving the process.
+// Built with SCRIPTED_ENGINE_OURS it also exports the optional entry points of our own engine:
+// iGetInterfaceVersion answers kEngineInterfaceVersion; bGetErrorText has nothing to tell, or
+// with the answer 1 "scripted refusal", with a larger answer a text of that many "r".
 
 #include "engine/EngineApi.h"
 
@@ -218,5 +221,27 @@ SCRIPTED_EXPORT BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* pat
 SCRIPTED_EXPORT BOOL bWebRegister(const char* installKey) {
     Record(__func__, {installKey});
     return static_cast<BOOL>(Answer(__func__, TRUE));
+}
+#endif
+
+#ifdef SCRIPTED_ENGINE_OURS
+SCRIPTED_EXPORT int iGetInterfaceVersion() {
+    Record(__func__);
+    return static_cast<int>(Answer(__func__, kEngineInterfaceVersion));
+}
+
+SCRIPTED_EXPORT BOOL bGetErrorText(DWORD* textSize, char* text) {
+    Record(__func__);
+    const long answer = Answer(__func__, 0);
+    const std::string why = answer == 1 ? "scripted refusal" : std::string(answer, 'r');
+    if (!textSize || !text)
+        return FALSE;
+    if (why.empty() || why.size() + 1 > *textSize) {
+        *textSize = why.empty() ? 0 : static_cast<DWORD>(why.size() + 1);
+        return FALSE;
+    }
+    std::memcpy(text, why.c_str(), why.size() + 1);
+    *textSize = static_cast<DWORD>(why.size());
+    return TRUE;
 }
 #endif

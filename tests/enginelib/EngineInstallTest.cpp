@@ -26,7 +26,7 @@ std::string ReadFile(const std::string& path) {
 class EngineInstallTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
-    std::string m_strModule = m_home.File("lwb/bin/lwb.exe");
+    std::string m_strModule = m_home.Module("lwb/bin/lwb.exe");
     std::string m_strKey = KeyOf(m_home.File("lwb/bin/"));
 
     void Install(const char* cpus, const char* sku, const char* registration,
@@ -104,8 +104,8 @@ TEST_F(EngineInstallTest, KeysAtTheLimitFitAndLongerOnesAreRefused) {
     // The key is "LWB_" + the module's folder; make it exactly 255 characters.
     std::string folder = m_home.Path() + "/";
     folder += std::string(255 - 4 - folder.size() - 1, 'k') + "/";
-    std::string atLimit = folder + "lwb.exe";
-    std::string overLimit = folder + "x/lwb.exe";
+    std::string atLimit = m_home.Module(folder.substr(m_home.Path().size() + 1) + "lwb.exe");
+    std::string overLimit = m_home.Module(folder.substr(m_home.Path().size() + 1) + "x/lwb.exe");
     CEngineLibrary engine;
     ASSERT_TRUE(engine.bInstallLWB(atLimit.c_str(), "2.00", "x86", "", "Limit", "", ""));
     EXPECT_FALSE(engine.bInstallLWB(overLimit.c_str(), "2.00", "x86", "", "Over", "", ""));

@@ -14,8 +14,8 @@ namespace {
 class EnginePluginTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
-    std::string m_strX86 = m_home.File("x86/bin/lwb.exe");
-    std::string m_strArm = m_home.File("arm/bin/lwb.exe");
+    std::string m_strX86 = m_home.Module("x86/bin/lwb.exe");
+    std::string m_strArm = m_home.Module("arm/bin/lwb.exe");
     std::string m_strX86Key, m_strArmKey;
     std::vector<PluginRegistration> m_plugins;
 
