@@ -2,6 +2,7 @@
 
 #include "CSqliteTransaction.h"
 #include "CatalogText.h"
+#include "Clock.h"
 
 #include <filesystem>
 #include <system_error>
@@ -127,21 +128,24 @@ constexpr const char* kUpsertPlugin =
     "description = ?8, sku = ?9";
 constexpr const char* kDeletePlugin = "DELETE FROM plugins WHERE key = ?1";
 constexpr const char* kSelectLinks = "SELECT install_key, plugin_key FROM links";
+// Rows that refer to others take their keys as stored, whatever the case they were given in.
 constexpr const char* kInsertLink =
-    "INSERT OR IGNORE INTO links(install_key, plugin_key) SELECT ?1, ?2 "
-    "WHERE EXISTS(SELECT 1 FROM installations WHERE key = ?1) "
-    "AND EXISTS(SELECT 1 FROM plugins WHERE key = ?2)";
+    "INSERT OR IGNORE INTO links(install_key, plugin_key) SELECT i.key, p.key "
+    "FROM installations AS i, plugins AS p WHERE i.key = ?1 AND p.key = ?2";
 constexpr const char* kDeleteLink = "DELETE FROM links WHERE install_key = ?1 AND plugin_key = ?2";
+constexpr const char* kSelectJournal = "SELECT 1 FROM applied_journals WHERE id = ?1";
+constexpr const char* kInsertJournal =
+    "INSERT INTO applied_journals(id, applied_at) VALUES(?1, ?2)";
 constexpr const char* kSelectWeb =
     "SELECT install_key, auto_launch, frequency, url_base, section FROM web_settings";
 constexpr const char* kUpsertWeb =
     "INSERT INTO web_settings(install_key, auto_launch, frequency, url_base, section) "
-    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM installations WHERE key = ?1) "
+    "SELECT key, ?2, ?3, ?4, ?5 FROM installations WHERE key = ?1 "
     "ON CONFLICT(install_key) DO UPDATE SET auto_launch = ?2, frequency = ?3, url_base = ?4, "
     "section = ?5";
 constexpr const char* kInsertWebIfMissing =
     "INSERT OR IGNORE INTO web_settings(install_key, auto_launch, frequency, url_base, section) "
-    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM installations WHERE key = ?1)";
+    "SELECT key, ?2, ?3, ?4, ?5 FROM installations WHERE key = ?1";
 
 CInstallation InstallationFromRow(const CSqliteStatement& row) {
     CInstallation install;
@@ -300,17 +304,42 @@ CStatus CCatalogStore::LoadWebSettings(CCatalogSnapshot& snapshot) {
     });
 }
 
-CStatus CCatalogStore::Apply(const CChangeSet& changes) {
-    if (changes.IsEmpty())
+CStatus CCatalogStore::Apply(const std::vector<CJournal>& journals, const CChangeSet& changes) {
+    if (journals.empty() && changes.IsEmpty())
         return CStatus::Ok();
     m_statements.clear();
     CSqliteTransaction transaction(m_db);
     CStatus status = transaction.Begin();
-    for (auto delta = changes.Deltas().begin(); status && delta != changes.Deltas().end(); ++delta)
-        status = ApplyDelta(*delta);
+    for (auto journal = journals.begin(); status && journal != journals.end(); ++journal)
+        status = ApplyJournal(*journal);
+    if (status)
+        status = ApplyDeltas(changes);
     if (status)
         status = transaction.Commit();
     m_statements.clear();
+    return status ? status : Failed(m_strPath, status);
+}
+
+CStatus CCatalogStore::ApplyJournal(const CJournal& journal) {
+    // Another engine may have applied it since this one read it.
+    CSqliteStatement* applied = nullptr;
+    if (CStatus status = Statement(kSelectJournal, applied); !status)
+        return status;
+    bool found = false;
+    applied->Bind(1, journal.strId);
+    CStatus status = applied->Step(&found);
+    applied->Reset();
+    if (!status || found)
+        return status;
+    if (status = ApplyDeltas(journal.changes); !status)
+        return status;
+    return RunBound(kInsertJournal, journal.strId, NowMilliseconds());
+}
+
+CStatus CCatalogStore::ApplyDeltas(const CChangeSet& changes) {
+    CStatus status = CStatus::Ok();
+    for (auto delta = changes.Deltas().begin(); status && delta != changes.Deltas().end(); ++delta)
+        status = ApplyDelta(*delta);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CatalogRecords.h"
 #include "CatalogText.h"
+#include "Clock.h"
 #include "InstallationEdits.h"
 #include "InstallationKey.h"
 #include "InstallerInput.h"
@@ -9,31 +10,74 @@
 #include "engine/EngineApi.h"
 #include "platform/FilePath.h"
 
-#include <chrono>
 #include <cstdio>
+#include <utility>
 
-namespace {
-
-std::int64_t Now() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
-
-CEngine::CEngine(const std::string& home) {
+CEngine::CEngine(const std::string& home) : m_journal(home) {
     if (CStatus status = m_store.Open(home); !status) {
         m_strFailure = status.Why();
         return;
     }
+    TakeJournals();
     if (CStatus status = LoadCatalog(); !status)
         m_strFailure = m_store.Path() + ": " + status.Why();
+}
+
+void CEngine::TakeJournals() {
+    m_journals = m_journal.ReadAll(m_strSetAside);
+    // An installer run may be the one to find it, with nobody to ask WriteChanges.
+    if (!m_strSetAside.empty())
+        std::fprintf(stderr, "toolshed engine: %s\n", m_strSetAside.c_str());
+    if (CStatus status = CommitPending(); !status)
+        m_strJournalsWaiting = status.Why();
+}
+
+CStatus CEngine::CommitPending() {
+    if (CStatus status = m_store.Apply(m_journals, m_pending); !status)
+        return status;
+    for (const CJournal& journal : m_journals)
+        CChangeJournal::Remove(journal);
+    m_journals.clear();
+    m_pending.Clear();
+    return CStatus::Ok();
+}
+
+int CEngine::WriteChanges() {
+    if (!m_strFailure.empty())
+        return kChangesNoCatalog;
+    if (m_pending.IsEmpty()) {
+        m_strErrorText.clear();
+        if (!m_strSetAside.empty()) {
+            m_strErrorText = std::exchange(m_strSetAside, {});
+            return kChangesSetAside;
+        }
+        if (m_journals.empty())
+            return kChangesNone;
+        m_strErrorText = m_strJournalsWaiting;
+        return kChangesJournalled;
+    }
+    const CStatus stored = CommitPending();
+    if (stored) {
+        m_strErrorText.clear();
+        return kChangesStored;
+    }
+    CJournal journal;
+    if (CStatus kept = m_journal.Write(m_pending, journal); !kept) {
+        m_strErrorText = stored.Why() + "; nor could they be kept in a journal: " + kept.Why();
+        return kChangesNotSaved;
+    }
+    m_journals.push_back(std::move(journal));
+    m_pending.Clear();
+    m_strJournalsWaiting = m_strErrorText = stored.Why();
+    return kChangesJournalled;
 }
 
 CStatus CEngine::LoadCatalog() {
     CCatalogSnapshot snapshot;
     if (CStatus status = m_store.Load(snapshot); !status)
         return status;
+    for (const CJournal& journal : m_journals)
+        ApplyToSnapshot(journal.changes, snapshot);
     m_installations = std::move(snapshot.installations);
     m_plugins = std::move(snapshot.plugins);
     m_newPlugins.clear();
@@ -102,15 +146,6 @@ void CEngine::AcknowledgeDetected() {
     m_detected.Clear();
 }
 
-CStatus CEngine::Unload() {
-    if (!m_strFailure.empty())
-        return CStatus::Ok();
-    CStatus status = m_store.Apply(m_pending);
-    if (status)
-        m_pending.Clear();
-    return status;
-}
-
 int CEngine::DetectNewPlugIns(int mode) {
     if (mode == kDetectCountOnly)
         return static_cast<int>(m_newPlugins.size());
@@ -174,11 +209,11 @@ BOOL CEngine::PrepareLWB(const char* installKey) {
     for (const auto& [key, plugin] : m_plugins)
         if (!install->links.contains(key) && PluginMatchesInstallation(plugin, *install))
             SetLink(*install, key, true);
-    install->nAccessTime = Now();
+    install->nAccessTime = NowMilliseconds();
     install->strAccessEvent = "prepared";
     m_pending.Add(CTouchInstallationDelta{install->strKey, install->nAccessTime, "prepared"});
     m_bIndexDirty = true;
-    return Unload() ? TRUE : FALSE;
+    return CommitPending() ? TRUE : FALSE;
 }
 
 void CEngine::SetLink(CInstallation& install, const std::string& pluginKey, bool link) {
@@ -298,7 +333,7 @@ BOOL CEngine::InstallLWB(const char* fullPath, const char* sdkVersion, const cha
     install.processors = SplitList(cpuList);
     install.strSku = JoinList(SplitList(sku));
     install.registrations = SplitList(registration);
-    install.nAccessTime = Now();
+    install.nAccessTime = NowMilliseconds();
     install.strAccessEvent = "installed";
     const std::string directory = DirectoryOf(install.strFile);
     status = m_store.EditInstallation(install.strKey, [&](CInstallation& row, bool found) {
@@ -318,7 +353,7 @@ BOOL CEngine::UpdateLWB(const char* fullPath, const char* sdkVersion, const char
                         const char* newSku, const char* name) {
     if (!oldSku || !newSku || !name)
         return Report(CStatus::Error("an argument of the update is missing"));
-    CInstallationUpdate update{{}, 0, oldSku, newSku, name, Now()};
+    CInstallationUpdate update{{}, 0, oldSku, newSku, name, NowMilliseconds()};
     std::string file;
     CStatus status = CheckProgramFile(fullPath, file, update.strKey);
     if (status)

@@ -48,12 +48,22 @@ template <typename Body> BOOL CallWeb(Body body) noexcept {
     });
 }
 
-// The unload step: freeing the library applies what is pending.
-__attribute__((destructor)) void UnloadEngine() {
+// The unload step: freeing the library writes what was not written yet. A program that called
+// iWriteChanges first has heard how that went; for any other, only stderr can tell.
+__attribute__((destructor)) void OnLibraryUnload() {
     if (!g_pEngine)
         return;
-    if (CStatus status = g_pEngine->Unload(); !status)
-        std::fprintf(stderr, "toolshed engine: changes not saved: %s\n", status.Why().c_str());
+    if (g_pEngine->HasUnwrittenChanges()) {
+        const int result = g_pEngine->WriteChanges();
+        const char* why = g_pEngine->ErrorText().c_str();
+        if (result == kChangesJournalled)
+            std::fprintf(stderr,
+                         "toolshed engine: the catalog did not take the changes (%s); they are "
+                         "kept in a journal beside it and applied at a later load\n",
+                         why);
+        else if (result == kChangesNotSaved)
+            std::fprintf(stderr, "toolshed engine: changes not saved: %s\n", why);
+    }
     delete g_pEngine;
     g_pEngine = nullptr;
 }
@@ -158,6 +168,14 @@ BOOL bWebRegister(const char* installKey) {
 
 int iGetInterfaceVersion() {
     return kEngineInterfaceVersion;
+}
+
+int iWriteChanges() {
+    try {
+        return Engine()->WriteChanges();
+    } catch (...) {
+        return kChangesNotSaved;
+    }
 }
 
 BOOL bGetErrorText(DWORD* textSize, char* text) {

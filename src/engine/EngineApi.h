@@ -116,15 +116,35 @@ BOOL bWebRegister(const char* installKey);
 // kEngineInterfaceVersion of the header the engine was built from: the record it fills is a C++
 // object, so an engine built against another layout must not be used.
 using PFN_iGetInterfaceVersion = int (*)();
-// Why the last installer call (bInstallLWB, bUpdateLWB, vUnRegAllPlgN) failed, or why the
-// catalog cannot be used, into `text` (size in and out as in bGetCatalogByNdx). FALSE when there
-// is nothing to tell (`*textSize` is then 0) or the text does not fit (`*textSize` is the size
-// it needs).
+// Why the last installer call (bInstallLWB, bUpdateLWB, vUnRegAllPlgN) or iWriteChanges did not
+// succeed, or why the catalog cannot be used, into `text` (size in and out as in bGetCatalogByNdx).
+// FALSE when there is nothing to tell (`*textSize` is then 0) or the text does not fit (`*textSize`
+// is the size it needs).
 using PFN_bGetErrorText = BOOL (*)(DWORD* textSize, char* text);
+// The unload's write, done now so that the program hears how it went: the changes made through
+// the entry points go to the catalog, or, when it does not take them, to a journal that a later
+// load applies. One of the kChanges results; bGetErrorText gives the reason of the last four.
+// With nothing new it tells what became of the changes found waiting at the load.
+using PFN_iWriteChanges = int (*)();
 
 int iGetInterfaceVersion();
 BOOL bGetErrorText(DWORD* textSize, char* text);
+int iWriteChanges();
 }
+
+// Results of iWriteChanges.
+// Nothing waited to be written.
+constexpr int kChangesNone = 0;
+// The changes are in the catalog.
+constexpr int kChangesStored = 1;
+// The catalog did not take them (yet): they wait in a journal, applied when it takes them.
+constexpr int kChangesJournalled = 2;
+// Neither the catalog nor a journal took them: the engine still holds them.
+constexpr int kChangesNotSaved = 3;
+// A journal found at the load could not be read: it was moved aside, none of it applied.
+constexpr int kChangesSetAside = 4;
+// The catalog cannot be used at all.
+constexpr int kChangesNoCatalog = 5;
 
 // Raised whenever the record or a signature of this header changes.
 constexpr int kEngineInterfaceVersion = 1;
@@ -137,5 +157,5 @@ constexpr std::array<std::string_view, 20> kEngineEntryPoints = {
     "bGetDbUpdateFlag",  "bWebStartup",      "bWebGetSetting",   "bWebSetSetting",
     "bWebUpdate",        "bWebSupport",      "bWebGetPath4Sku",  "bWebRegister"};
 
-constexpr std::array<std::string_view, 2> kOptionalEntryPoints = {"iGetInterfaceVersion",
-                                                                  "bGetErrorText"};
+constexpr std::array<std::string_view, 3> kOptionalEntryPoints = {"iGetInterfaceVersion",
+                                                                  "bGetErrorText", "iWriteChanges"};
