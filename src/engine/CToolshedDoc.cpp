@@ -78,8 +78,8 @@ bool CToolshedDoc::BindOptional(HMODULE engine) {
 }
 
 bool CToolshedDoc::LoadEngine() {
-    UnloadEngine();
-    ClearEngineFields();
+    if (!UnloadEngine())
+        return false;
     const std::string file = EngineFileName();
     HMODULE engine = m_loader.Load(file, nullptr);
     if (!engine) {
@@ -101,13 +101,57 @@ bool CToolshedDoc::LoadEngine() {
     return false;
 }
 
-void CToolshedDoc::UnloadEngine() {
+bool CToolshedDoc::UnloadEngine() {
     if (!m_hEngine)
-        return;
-    if (m_loader.Free(m_hEngine, nullptr))
-        ClearEngineFields();
-    else
+        return true;
+    // Once the library is gone, nobody can hear how its last write went.
+    if (WriteEngineChanges() == kChangesNotSaved)
+        return false;
+    // A library the system kept would come back from the next load as it is, not fresh.
+    if (!m_loader.Free(m_hEngine, nullptr)) {
         Messages().MessageBox("error Free DLL");
+        return false;
+    }
+    ClearEngineFields();
+    return true;
+}
+
+int CToolshedDoc::WriteEngineChanges() {
+    const auto write = Optional<PFN_iWriteChanges>("iWriteChanges");
+    if (!write)
+        return kChangesNone;
+    const int result = write();
+    if (result == kChangesNotSaved)
+        Messages().MessageBox("Unable to save your changes: " + EngineErrorText() +
+                              "\nThey are kept until you save again or discard them.");
+    return result;
+}
+
+bool CToolshedDoc::ReportEngineChanges() {
+    switch (WriteEngineChanges()) {
+    case kChangesNotSaved:
+        return false;
+    case kChangesJournalled:
+        TellOnce("The catalog did not take your changes yet: " + EngineErrorText() +
+                 "\nThey are kept and applied when the catalog is free.");
+        return true;
+    case kChangesNoCatalog:
+        TellOnce("The catalog cannot be used: " + EngineErrorText());
+        return true;
+    case kChangesSetAside:
+        Messages().MessageBox("Changes saved earlier could not be read and were not applied: " +
+                              EngineErrorText());
+        return true;
+    default:
+        m_strToldState.clear();
+        return true;
+    }
+}
+
+void CToolshedDoc::TellOnce(const std::string& text) {
+    if (text != m_strToldState)
+        Messages().MessageBox(text);
+    m_strToldState = text;
 }
 
 bool CToolshedDoc::SetPendingRegValue(const std::string& keyPath, const std::string& text) {
@@ -161,6 +205,7 @@ BOOL CToolshedDoc::OnNewDocument() {
     RegResetMachine();
     if (!LoadEngine())
         return FALSE;
+    ReportEngineChanges();
     if (const int count = iDetectNewPlugIns(kDetectCountOnly); count != 0) {
         const int answer = Messages().MessageBox(
             std::to_string(count) +
@@ -186,9 +231,9 @@ BOOL CToolshedDoc::SaveModified() {
     CheckIdeRunning();
     switch (Messages().MessageBox("Do you want to save changes?", MB_YESNOCANCEL)) {
     case IDYES:
-        // Unsaved values keep the window open and the document modified, to be saved or
-        // discarded at the next question.
-        return SaveRegistryValues() ? TRUE : FALSE;
+        // Unsaved values or changes keep the window open and the document modified, to be
+        // saved or discarded at the next question.
+        return SaveRegistryValues() && ReportEngineChanges() ? TRUE : FALSE;
     case IDNO:
         bAbortDbUpdate();
         // What the user discarded must not be written by a later save.
@@ -200,12 +245,15 @@ BOOL CToolshedDoc::SaveModified() {
 }
 
 void CToolshedDoc::OnFileSave() {
-    const bool saved = SaveRegistryValues();
-    LoadEngine();
+    const bool valuesSaved = SaveRegistryValues();
+    // Changes that could not be saved anywhere stay with the engine, which is then not reloaded.
+    const bool changesSaved = ReportEngineChanges();
+    if (changesSaved && LoadEngine())
+        ReportEngineChanges();
     if (IsModified())
         CheckIdeRunning();
-    // Values that could not be saved are still offered when the window closes.
-    SetModifiedFlag(saved ? FALSE : TRUE);
+    // What could not be saved is still offered when the window closes.
+    SetModifiedFlag(valuesSaved && changesSaved ? FALSE : TRUE);
 }
 
 template <class Fn, std::size_t Index, class Result, class... Args>

@@ -25,8 +25,10 @@ public:
     // The engine file: $TOOLSHED_ENGINE, else the bare kEngineLibraryName.
     static std::string EngineFileName();
 
+    // Frees the engine first; when that fails (its changes could not be saved anywhere, or the
+    // system kept the library) the engine stays loaded as it was and no other is loaded.
     bool LoadEngine();
-    void UnloadEngine();
+    bool UnloadEngine();
     bool IsEngineLoaded() const { return m_hEngine != nullptr; }
 
     // Records `text` as the default value to give the key at `keyPath` below
@@ -42,8 +44,15 @@ public:
 
     BOOL OnNewDocument() override;
     BOOL SaveModified() override;
-    // The Save command: writes the pending values and reloads the engine, asking nothing.
+    // The Save command: writes the pending values and the engine's changes and reloads the
+    // engine, asking nothing.
     void OnFileSave();
+
+    // Has the engine write its changes now and tells the user what the catalog did not take: a
+    // journal that waits, a catalog that cannot be used, earlier changes set aside. Right after
+    // a load there is nothing new to write, and it tells what became of the changes that waited.
+    // False when the changes could not be saved anywhere (the engine keeps them).
+    bool ReportEngineChanges();
 
     int iDetectNewPlugIns(int mode) const;
     BOOL bGetKeyLWB(const char* location, DWORD* keySize, char* key) const;
@@ -84,6 +93,10 @@ private:
     bool BindOptional(HMODULE engine);
     void ClearEngineFields();
     bool ReportUnsavedValues(const std::string& why);
+    // iWriteChanges when the engine has it (else kChangesNone); a failure to save is told here.
+    int WriteEngineChanges();
+    // Shows a lasting state once, not again while it lasts.
+    void TellOnce(const std::string& text);
 
     IModuleLoader& m_loader;
     HMODULE m_hEngine = nullptr;
@@ -91,4 +104,5 @@ private:
     std::array<void*, kEngineEntryPoints.size()> m_entryPoints{};
     std::array<void*, kOptionalEntryPoints.size()> m_optionalEntryPoints{};
     std::map<std::string, std::string> m_pendingRegValues;
+    std::string m_strToldState;
 };
