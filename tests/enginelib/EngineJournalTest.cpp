@@ -92,30 +92,37 @@ private:
 };
 
 // A page of the catalog does not fit under 4096 bytes, a journal of one change does; under 16
-// bytes neither does.
+// bytes neither does. The write is the program's call, or the unload's for a program that
+// does not call.
 TEST_F(EngineJournalTest, AFullDiskKeepsTheChangesInAJournalOrInTheEngine) {
     const struct {
         rlim_t limit;
+        bool atUnload;
         int result;
         const char* reason;
     } cases[] = {
-        {4096, kChangesJournalled, "catalog.db: "},
-        {16, kChangesNotSaved, "nor could they be kept in a journal"},
+        {4096, false, kChangesJournalled, "catalog.db: "},
+        {16, false, kChangesNotSaved, "nor could they be kept in a journal"},
+        {4096, true, kChangesJournalled, ""},
     };
     for (const auto& c : cases) {
         {
             CEngineLibrary engine;
             ASSERT_TRUE(engine.bLinkPlugIns(m_strKey.c_str(), "X", 1));
-            int result = kChangesNone;
+            int result = kChangesJournalled;
             {
                 FileSizeLimit full(c.limit);
                 if (!full.Active())
                     GTEST_SKIP() << "the file size limit could not be set";
-                engine.iGetCatalogCount(kCatalogInstallations);
-                result = engine.iWriteChanges();
+                if (c.atUnload)
+                    engine.Free();
+                else
+                    result = engine.iWriteChanges();
             }
             EXPECT_EQ(result, c.result) << c.limit;
-            EXPECT_THAT(engine.ErrorText(), HasSubstr(c.reason)) << c.limit;
+            if (!c.atUnload) {
+                EXPECT_THAT(engine.ErrorText(), HasSubstr(c.reason)) << c.limit;
+            }
             EXPECT_THAT(Journals(), SizeIs(c.result == kChangesJournalled ? 1 : 0)) << c.limit;
             EXPECT_THAT(m_home.FilesEndingIn(".writing"), IsEmpty()) << c.limit;
             // Whatever the engine still holds, the unload writes now that there is room.

@@ -304,13 +304,19 @@ TEST_F(EnginePluginTest, DatabaseCheckDropsLinksOfGoneComponentsAndFixesTheVersi
     EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 3);
 }
 
+// Also the links of a plug-in whose registration is missing just then: they would come back
+// with it.
 TEST_F(EnginePluginTest, UnregisterAllUnlinksEveryPlugin) {
     RegisterUsual();
     AddNew(kDetectEnable);
+    const std::vector<PluginRegistration> all = m_plugins;
+    m_home.WriteRegistry({all.begin() + 1, all.end()});
     {
         CEngineLibrary engine;
         engine.vUnRegAllPlgN();
+        EXPECT_EQ(engine.ErrorText(), "");
     }
+    m_home.WriteRegistry(all);
     CEngineLibrary engine;
     EXPECT_THAT(LinksOf(engine, m_strX86Key), IsEmpty());
     EXPECT_THAT(LinksOf(engine, m_strArmKey), IsEmpty());
