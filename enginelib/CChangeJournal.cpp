@@ -89,7 +89,9 @@ std::vector<CJournal> CChangeJournal::ReadAll(std::string& setAside) const {
     for (const std::filesystem::path& path : paths) {
         CJournal journal;
         if (CStatus status = ReadJournal(path, journal); !status) {
-            setAside += (setAside.empty() ? "" : "\n") + SetAside(path.string(), status);
+            // Gone meanwhile: another engine has applied it, or set it aside.
+            if (std::filesystem::exists(path, error) || error)
+                setAside += (setAside.empty() ? "" : "\n") + SetAside(path.string(), status);
             continue;
         }
         journals.push_back(std::move(journal));

@@ -151,7 +151,7 @@ std::string ChangeSetToJson(const std::string& id, const CChangeSet& changes) {
         deltas.push_back(DeltaToJson(delta));
     const json journal = {
         {"format", kFormat}, {"version", kFormatVersion}, {"id", id}, {"changes", deltas}};
-    return journal.dump(1) + "\n";
+    return journal.dump() + "\n";
 }
 
 CStatus ChangeSetFromJson(const std::string& text, std::string& id, CChangeSet& changes) {
