@@ -14,6 +14,9 @@ TEST_F(EngineLibraryTest, ExportsEveryEntryPoint) {
     CEngineLibrary engine;
     for (std::string_view name : kEngineEntryPoints)
         EXPECT_NE(dlsym(engine.Handle(), std::string(name).c_str()), nullptr) << name;
+    for (std::string_view name : kOptionalEntryPoints)
+        EXPECT_NE(dlsym(engine.Handle(), std::string(name).c_str()), nullptr) << name;
+    EXPECT_EQ(engine.iGetInterfaceVersion(), kEngineInterfaceVersion);
 }
 
 TEST_F(EngineLibraryTest, FreeReallyUnloadsAndAppliesThePendingChanges) {
