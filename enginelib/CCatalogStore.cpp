@@ -127,7 +127,8 @@ constexpr const char* kUpsertPlugin =
     "file = ?2, name = ?3, version = ?4, processors = ?5, groups = ?6, help_file = ?7, "
     "description = ?8, sku = ?9";
 constexpr const char* kDeletePlugin = "DELETE FROM plugins WHERE key = ?1";
-constexpr const char* kSelectLinks = "SELECT install_key, plugin_key FROM links";
+constexpr const char* kSelectLinks =
+    "SELECT install_key, plugin_key FROM links ORDER BY install_key, plugin_key";
 // Rows that refer to others take their keys as stored, whatever the case they were given in.
 constexpr const char* kInsertLink =
     "INSERT OR IGNORE INTO links(install_key, plugin_key) SELECT i.key, p.key "
@@ -287,10 +288,17 @@ CStatus CCatalogStore::LoadPlugins(CCatalogSnapshot& snapshot) {
 }
 
 CStatus CCatalogStore::LoadLinks(CCatalogSnapshot& snapshot) {
+    // The rows come in key order: one look-up per installation, and each link goes at the end.
+    auto install = snapshot.installations.end();
+    std::string installKey;
     return ForEachRow(kSelectLinks, [&](const CSqliteStatement& row) {
-        auto install = snapshot.installations.find(row.Text(0));
+        std::string key = row.Text(0);
+        if (install == snapshot.installations.end() || key != installKey) {
+            install = snapshot.installations.find(key);
+            installKey = std::move(key);
+        }
         if (install != snapshot.installations.end())
-            install->second.links.insert(row.Text(1));
+            install->second.links.emplace_hint(install->second.links.end(), row.Text(1));
     });
 }
 
