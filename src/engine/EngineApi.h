@@ -157,5 +157,6 @@ constexpr std::array<std::string_view, 20> kEngineEntryPoints = {
     "bGetDbUpdateFlag",  "bWebStartup",      "bWebGetSetting",   "bWebSetSetting",
     "bWebUpdate",        "bWebSupport",      "bWebGetPath4Sku",  "bWebRegister"};
 
+// Looked up after the twenty; an engine without them still loads.
 constexpr std::array<std::string_view, 3> kOptionalEntryPoints = {"iGetInterfaceVersion",
                                                                   "bGetErrorText", "iWriteChanges"};
