@@ -98,9 +98,9 @@ void BM_ReadLines(benchmark::State& state) {
 void BM_Load(benchmark::State& state) {
     for (auto _ : state) {
         RegistryLoad load = RegistryFile::Load(File().path);
-        if (!load.file)
-            state.SkipWithError(load.error.Message().c_str());
-        benchmark::DoNotOptimize(load.file);
+        if (!load)
+            state.SkipWithError(load.Status().Why().c_str());
+        benchmark::DoNotOptimize(load);
     }
     state.SetBytesProcessed(state.iterations() * File().size);
 }
@@ -108,7 +108,7 @@ void BM_Load(benchmark::State& state) {
 void BM_SerializeUnchanged(benchmark::State& state) {
     RegistryLoad load = RegistryFile::Load(File().path);
     for (auto _ : state)
-        benchmark::DoNotOptimize(load.file->Serialize());
+        benchmark::DoNotOptimize(load.Value()->Serialize());
     state.SetBytesProcessed(state.iterations() * File().size);
 }
 
@@ -119,10 +119,10 @@ void BM_SaveOneValue(benchmark::State& state) {
     for (auto _ : state) {
         digit = digit == u'9' ? u'0' : digit + 1;
         const std::string data{static_cast<char>(digit), '\0', '\0', '\0'};
-        const RegistryError error = saver.Save(
+        const CStatus saved = saver.Save(
             {{u"Software\\Halcyon Devices\\Plugins05\\LWB_|OPT|PLUG|05000.DLL", u"", 1, data}});
-        if (error.IsError())
-            state.SkipWithError(error.Message().c_str());
+        if (!saved)
+            state.SkipWithError(saved.Why().c_str());
     }
     state.SetBytesProcessed(state.iterations() * File().size);
 }

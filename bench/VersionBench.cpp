@@ -2,6 +2,7 @@
 // a block already read, and what a value text costs (CVersion::Open and one string).
 #include "platform/version/CVersion.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,7 @@ void BM_ReadVersionResource(benchmark::State& state) {
 BENCHMARK(BM_ReadVersionResource);
 
 void BM_QueryString(benchmark::State& state) {
-    std::vector<BYTE> buffer = MakeVersionInfoBuffer(ReadVersionResource(kModule).block);
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(ReadVersionResource(kModule).Value());
     void* value = nullptr;
     unsigned length = 0;
     for (auto _ : state)

@@ -6,6 +6,7 @@
 #include "platform/version/CReadOnlyFile.h"
 #include "platform/version/CVersionStringInfo.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <chrono>
 #include <cstdio>
@@ -20,9 +21,9 @@ using Json = nlohmann::ordered_json;
 
 Json ReadStrings(const std::string& file) {
     const VersionResource resource = ReadVersionResource(file);
-    if (resource.error != VersionReadError::None)
+    if (!resource)
         return nullptr;
-    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
     void* value = nullptr;
     unsigned length = 0;
     Json translations = Json::array();

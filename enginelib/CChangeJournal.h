@@ -6,7 +6,7 @@
 // same one. The catalog records the ids it has applied, so a journal is never applied twice.
 
 #include "CChangeSet.h"
-#include "CStatus.h"
+#include "platform/Status.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CSqliteStatement.h"
-#include "CStatus.h"
+#include "platform/Status.h"
 
 #include <string>
 

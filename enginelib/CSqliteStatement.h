@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CStatus.h"
+#include "platform/Status.h"
 
 #include <cstdint>
 #include <string>

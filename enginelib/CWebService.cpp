@@ -2,19 +2,17 @@
 
 #include "CatalogText.h"
 #include "engine/EngineApi.h"
+#include "platform/AsciiCase.h"
 #include "platform/Opener.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 
 namespace {
 
 bool IsWebUrlBase(const std::string& base) {
-    std::string scheme = base.substr(0, 8);
-    for (char& c : scheme)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return IsOpenableUrl(base) && (scheme.starts_with("http://") || scheme.starts_with("https://"));
+    return IsOpenableUrl(base) && (StartsWithIgnoringAsciiCase(base, "http://") ||
+                                   StartsWithIgnoringAsciiCase(base, "https://"));
 }
 
 } // namespace

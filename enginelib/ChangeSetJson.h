@@ -4,7 +4,7 @@
 // another encoding) are kept byte for byte as {"hex": "..."}.
 
 #include "CChangeSet.h"
-#include "CStatus.h"
+#include "platform/Status.h"
 
 #include <string>
 

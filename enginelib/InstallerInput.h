@@ -2,7 +2,7 @@
 // What an installer passes to bInstallLWB and bUpdateLWB, checked before anything is stored.
 // Each refusal says why, naming what was given.
 
-#include "CStatus.h"
+#include "platform/Status.h"
 
 #include <string>
 

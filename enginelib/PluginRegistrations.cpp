@@ -74,9 +74,9 @@ bool ReadRegistration(HKEY plugins, const std::string& key, CPluginInfo& plugin)
 }
 
 CStatus ReadError(LONG code) {
-    std::string why = RegMachineLoadError();
-    if (why.empty())
-        why = std::string(kPluginsKeyPath) + ": error " + std::to_string(code);
+    const CStatus load = RegMachineLoadStatus();
+    const std::string why =
+        load ? std::string(kPluginsKeyPath) + ": error " + std::to_string(code) : load.Why();
     return CStatus::Error("plug-in registrations not read: " + why);
 }
 
@@ -88,7 +88,7 @@ CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
     LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address());
     // Without the key the registry does not hold the registrations at all (a missing or wrong
     // registry file): that is not the same as none being registered.
-    if (rc == ERROR_FILE_NOT_FOUND && RegMachineLoadError().empty())
+    if (rc == ERROR_FILE_NOT_FOUND && RegMachineLoadStatus())
         return CStatus::Error("plug-in registrations not read: " + RegistryFilePath() +
                               " has no key " + kPluginsKeyPath);
     if (rc != ERROR_SUCCESS)

@@ -2,8 +2,8 @@
 // The plug-in registrations of the machine: one subkey per plug-in below
 // HKEY_LOCAL_MACHINE\Software\Halcyon Devices\Plugins, named after its catalog key.
 
-#include "CStatus.h"
 #include "CatalogRows.h"
+#include "platform/Status.h"
 
 #include <string>
 

@@ -40,24 +40,24 @@ void Check(bool condition) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RegistryLoad first =
+    const RegistryLoad first =
         RegistryFile::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.reg");
-    if (!first.file)
+    if (!first)
         return 0;
-    const std::string once = first.file->Serialize();
-    RegistryLoad second = RegistryFile::Parse(once, "fuzz.reg");
-    Check(second.file != nullptr);
-    Check(SameTree(first.file->Root(), second.file->Root()));
-    Check(second.file->Serialize() == once);
+    const std::string once = first.Value()->Serialize();
+    const RegistryLoad second = RegistryFile::Parse(once, "fuzz.reg");
+    Check(second.IsOk());
+    Check(SameTree(first.Value()->Root(), second.Value()->Root()));
+    Check(second.Value()->Serialize() == once);
 
-    RegistryKey* key = &second.file->Root();
+    RegistryKey* key = &second.Value()->Root();
     while (!key->Children().empty())
         key = key->Children().back().get();
     const std::string text("f\0u\0z\0z\0\0\0", 10);
     key->SetValue(u"", REG_SZ, text, 133444736000000000ULL);
-    RegistryLoad third = RegistryFile::Parse(second.file->Serialize(), "fuzz.reg");
-    Check(third.file != nullptr);
-    RegistryKey* again = third.file->Root().FindPath(PathOf(*key));
+    const RegistryLoad third = RegistryFile::Parse(second.Value()->Serialize(), "fuzz.reg");
+    Check(third.IsOk());
+    RegistryKey* again = third.Value()->Root().FindPath(PathOf(*key));
     Check(again != nullptr);
     const RegistryValue* value = again->FindValue(u"");
     Check(value && value->m_dwType == REG_SZ && value->m_data == text);

@@ -1,6 +1,8 @@
 #include "platform/version/CMemorySource.h"
 #include "platform/version/CPrefixCachedSource.h"
+#include "platform/version/VersionBlock.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -38,9 +40,9 @@ void QueryEverything(const std::vector<BYTE>& block) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CMemorySource source(data, size);
     VersionResource resource = ReadVersionResource(CPrefixCachedSource(source));
-    if (resource.error == VersionReadError::UnknownFormat)
+    if (VersionReadErrorOf(resource) == VersionReadError::UnknownFormat)
         resource = VersionBlockFromResourceData(std::vector<BYTE>(data, data + size));
-    if (resource.error == VersionReadError::None)
-        QueryEverything(resource.block);
+    if (resource)
+        QueryEverything(resource.Value());
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything in build/ and runs every test, with no display.
 # The fuzz targets are built with clang and run once over their seeds; a last build under
-# AddressSanitizer and UBSan runs the tests of the core and the engine.
+# AddressSanitizer and UBSan runs the tests of the core, the engine and the program without Qt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,5 +1,5 @@
 # Builds the sample machine afresh: cmake -DDEMO_HOME=... -DDEMO_MODULES=... -DDEMO_REGISTRY=...
-#   -DDEMO_INSTALLER=... -DDEMO_INSTALLER_STYLE=program|driver -DDEMO_ENGINE=... -P BuildDemoHome.cmake
+#   -DDEMO_INSTALLER=<the program> -DDEMO_ENGINE=... -P BuildDemoHome.cmake
 set(root ${DEMO_HOME}/machine)
 file(REMOVE_RECURSE ${DEMO_HOME})
 file(MAKE_DIRECTORY ${root}/plugins ${root}/cgt/zpxc-4.1 ${root}/cgt/zpxc-5.0
@@ -25,15 +25,9 @@ configure_file(${DEMO_REGISTRY} ${DEMO_HOME}/system.reg @ONLY)
 set(ENV{TOOLSHED_HOME} ${DEMO_HOME})
 set(ENV{TOOLSHED_REGISTRY} ${DEMO_HOME}/system.reg)
 set(ENV{TOOLSHED_ENGINE} ${DEMO_ENGINE})
-# The program's installer modes need no display.
-set(ENV{QT_QPA_PLATFORM} offscreen)
 
 function(demo_install)
-    if(DEMO_INSTALLER_STYLE STREQUAL "program")
-        set(command ${DEMO_INSTALLER} -i ${ARGN})
-    else()
-        set(command ${DEMO_INSTALLER} install ${ARGN})
-    endif()
+    set(command ${DEMO_INSTALLER} -i ${ARGN})
     execute_process(COMMAND ${command} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "Installer call failed (${result}): ${command}")

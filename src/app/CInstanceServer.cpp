@@ -1,24 +1,15 @@
 #include "app/CInstanceServer.h"
 
-#include "platform/NamedMutex.h"
+#include "cli/RunningInstance.h"
 
 #include <QLocalSocket>
 #include <QPointer>
-#include <pwd.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 2000;
-// A refresh may wait for the user to answer "Do you want to save changes?"; do not hang forever
-// on an instance that never answers.
-constexpr int kReplyTimeoutMs = 120000;
-
-QString UserName() {
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QString::number(getuid());
+QByteArray Bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -28,16 +19,10 @@ CInstanceServer::CInstanceServer(Handler handler, QObject* parent)
     connect(&m_server, &QLocalServer::newConnection, this, &CInstanceServer::OnNewConnection);
 }
 
-QString CInstanceServer::DefaultName() {
-    const QString name = "LWBToolshedMainWnd-" + UserName();
-    const std::string folder = PrivateRuntimeFolder();
-    return folder.empty() ? name : QString::fromStdString(folder) + "/" + name;
-}
-
-bool CInstanceServer::Listen(const QString& name, QString* why) {
-    QLocalServer::removeServer(name);
+bool CInstanceServer::Listen(const QString& path, QString* why) {
+    QLocalServer::removeServer(path);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server.listen(name))
+    if (m_server.listen(path))
         return true;
     if (why)
         *why = m_server.errorString();
@@ -51,8 +36,9 @@ void CInstanceServer::OnNewConnection() {
             if (!socket->canReadLine())
                 return;
             const QByteArray request = socket->readLine().trimmed();
-            if (request == "activate" || request == "refresh")
-                OnRequest(socket, request == "refresh");
+            const bool refresh = request == Bytes(kRefreshRequest);
+            if (refresh || request == Bytes(kActivateRequest))
+                OnRequest(socket, refresh);
             else
                 Answer(socket);
         });
@@ -98,20 +84,7 @@ void CInstanceServer::Answer(const QPointer<QLocalSocket>& client) {
     // Gone when the client went away during a modal loop of the handler.
     if (!client)
         return;
-    client->write("done\n");
+    client->write(Bytes(kRequestDone) + '\n');
     client->flush();
     client->disconnectFromServer();
-}
-
-bool CInstanceServer::ActivateRunningInstance(const QString& name, bool refresh) {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return false;
-    socket.write(refresh ? "refresh\n" : "activate\n");
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
-           socket.waitForReadyRead(kReplyTimeoutMs)) {
-    }
-    return true;
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The running interactive instance listens on a local socket named after its main window class
-// and the user; a second start connects, asks it to come to the front (and, for -r, to refresh)
-// and ends. Requests are one line, "activate" or "refresh"; the answer "done" comes after the
-// request has been carried out. A refresh asked for while another request or command waits for
-// the user is carried out after that one, never inside it.
+// The running interactive instance's side of cli/RunningInstance.h: it listens on the Unix
+// socket there, and carries out each request of a later start before it answers. A refresh asked
+// for while another request or command waits for the user is carried out after that one, never
+// inside it.
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,16 +19,9 @@ public:
 
     explicit CInstanceServer(Handler handler, QObject* parent = nullptr);
 
-    // "LWBToolshedMainWnd-<user>" in this user's private runtime folder.
-    static QString DefaultName();
-
-    // Listens on `name`. Call only while holding the single-instance mutex: a socket left by a
-    // crashed instance is removed first.
-    bool Listen(const QString& name, QString* why);
-
-    // Asks the instance listening on `name` to activate itself, and to refresh when `refresh`;
-    // waits until it has done so. false when no instance listens there.
-    static bool ActivateRunningInstance(const QString& name, bool refresh);
+    // Listens at the socket path `path`. Call only while holding the single-instance mutex: a
+    // socket left by a crashed instance is removed first.
+    bool Listen(const QString& path, QString* why);
 
     // Runs `command`, one of the program's own (Save, Refresh, closing the window), as a request
     // is run: a refresh asked for while it waits for the user is carried out after it.

@@ -10,12 +10,6 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
-
-constexpr const char* kSingleInstanceMutex = "LW_ToolshedMutex";
-
-} // namespace
-
 CToolshedApp::CToolshedApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Toolshed");
     setApplicationVersion(TOOLSHED_VERSION);
@@ -28,22 +22,11 @@ CToolshedApp::~CToolshedApp() {
     m_pDoc.reset();
 }
 
-std::optional<int> CToolshedApp::InitInstance(bool refreshRequested) {
-    m_bRefreshRequested = refreshRequested;
-    const QString serverName = CInstanceServer::DefaultName();
-    if (CInstanceServer::ActivateRunningInstance(serverName, m_bRefreshRequested)) {
-        m_bRefreshRequested = false;
-        return kExitSuccess;
-    }
-
-    m_mutex = NamedMutex::Create(kSingleInstanceMutex);
-    if (m_mutex.AlreadyExisted())
-        return kExitSuccess;
-
+std::optional<int> CToolshedApp::InitInstance(const QString& socketPath) {
     m_pServer =
         std::make_unique<CInstanceServer>([this](bool refresh) { OnActivateRequest(refresh); });
-    if (QString why; !m_pServer->Listen(serverName, &why)) {
-        std::fprintf(stderr, "toolshed: cannot listen on %s: %s\n", qPrintable(serverName),
+    if (QString why; !m_pServer->Listen(socketPath, &why)) {
+        std::fprintf(stderr, "toolshed: cannot listen on %s: %s\n", qPrintable(socketPath),
                      qPrintable(why));
         return kExitEngineFailure;
     }
@@ -65,8 +48,8 @@ std::optional<int> CToolshedApp::InitInstance(bool refreshRequested) {
     return std::nullopt;
 }
 
-int CToolshedApp::Run(bool refreshRequested) {
-    if (const std::optional<int> exitCode = InitInstance(refreshRequested))
+int CToolshedApp::Run(const QString& socketPath) {
+    if (const std::optional<int> exitCode = InitInstance(socketPath))
         return *exitCode;
     return exec();
 }

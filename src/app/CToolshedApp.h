@@ -1,10 +1,9 @@
 #pragma once
-// The interactive program: single instance, the document, the main window and the application's
-// own commands (Save, Refresh). Created only once the command-line mode has decided that the
-// program goes on interactively.
+// The interactive program: the instance server, the document, the main window and the
+// application's own commands (Save, Refresh). Created in the window module once the program has
+// found no running instance and holds the single-instance mutex.
 
 #include "app/CQtMessageService.h"
-#include "platform/NamedMutex.h"
 
 #include <QApplication>
 #include <memory>
@@ -21,11 +20,11 @@ public:
     CToolshedApp(int& argc, char** argv);
     ~CToolshedApp() override;
 
-    // The start-up after the command-line mode: the exit code when the program is to end here,
-    // nothing when the message loop is to run.
-    std::optional<int> InitInstance(bool refreshRequested);
+    // The start-up of the window, with the instance server listening at `socketPath`: the exit
+    // code when the program is to end here, nothing when the message loop is to run.
+    std::optional<int> InitInstance(const QString& socketPath);
     // InitInstance, then the message loop.
-    int Run(bool refreshRequested);
+    int Run(const QString& socketPath);
 
     // Refresh: save-modified step, new-document step, views rebuilt.
     void OnFileNew();
@@ -37,9 +36,7 @@ public:
 private:
     void OnActivateRequest(bool refresh);
 
-    bool m_bRefreshRequested = false;
     CQtMessageService m_messages;
-    NamedMutex m_mutex;
     std::unique_ptr<CToolshedDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CInstanceServer> m_pServer;

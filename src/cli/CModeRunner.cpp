@@ -1,6 +1,7 @@
 #include "cli/CModeRunner.h"
 
 #include "engine/CToolshedDoc.h"
+#include "platform/AsciiCase.h"
 
 #include <iterator>
 #include <vector>
@@ -8,16 +9,6 @@
 namespace {
 
 constexpr int kAnyCount = -1;
-
-bool EqualsIgnoringCase(const std::string& text, const char* word) {
-    std::size_t i = 0;
-    for (; i < text.size() && word[i]; ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(word[i]))
-            return false;
-    }
-    return i == text.size() && !word[i];
-}
 
 using Args = std::vector<std::string>;
 
@@ -110,7 +101,7 @@ ModeResult CModeRunner::Run(const CToolshedCommandLineInfo& commandLine) {
     if (!doc.LoadEngine())
         return {false, kExitEngineFailure, false};
     for (const Mode& mode : kModes) {
-        if (!EqualsIgnoringCase(args[0], mode.name))
+        if (!EqualsIgnoringAsciiCase(args[0], mode.name))
             continue;
         if (mode.required != kAnyCount && args.size() != static_cast<std::size_t>(mode.required)) {
             // A wrong count is a failure: its usage goes where failures go.

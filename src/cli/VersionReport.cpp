@@ -2,6 +2,7 @@
 
 #include "platform/version/CVersion.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,14 +58,13 @@ VersionReportEntry ReadVersionReport(const std::string& file) {
     VersionReportEntry entry;
     entry.file = file;
     const VersionResource resource = ReadVersionResource(file);
-    if (resource.error != VersionReadError::None) {
-        entry.readable = resource.error != VersionReadError::CannotOpen;
-        entry.error = resource.error == VersionReadError::CannotOpen
-                          ? "cannot open: " + resource.cause
-                          : resource.cause;
+    if (!resource) {
+        entry.readable = VersionReadErrorOf(resource) != VersionReadError::CannotOpen;
+        entry.error =
+            entry.readable ? resource.Status().Why() : "cannot open: " + resource.Status().Why();
         return entry;
     }
-    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
     CVersion version;
     entry.open = version.OpenBuffer(buffer.data()) != FALSE;
     ReadFixedInfo(buffer, entry);

@@ -1,9 +1,8 @@
 #include "engine/CToolshedDoc.h"
 
+#include "engine/EngineFile.h"
 #include "platform/NamedMutex.h"
 #include "platform/registry/Registry.h"
-
-#include <cstdlib>
 
 static_assert(std::string_view(kIdeClassId).size() == 38, "registry string form of a class id");
 
@@ -47,11 +46,6 @@ CToolshedDoc::CToolshedDoc(IMessageService& messages, IModuleLoader& loader)
 
 CToolshedDoc::~CToolshedDoc() {
     UnloadEngine();
-}
-
-std::string CToolshedDoc::EngineFileName() {
-    const char* file = std::getenv(kEngineEnvironmentVariable);
-    return file && *file ? file : kEngineLibraryName;
 }
 
 void CToolshedDoc::ClearEngineFields() {
@@ -169,8 +163,8 @@ bool CToolshedDoc::SaveRegistryValues() {
             ERROR_SUCCESS) {
             // A missing key is skipped; a file that cannot be read hides every key, and then
             // the values are kept for a later save.
-            if (const std::string why = RegMachineLoadError(); !why.empty())
-                return ReportUnsavedValues(why);
+            if (const CStatus load = RegMachineLoadStatus(); !load)
+                return ReportUnsavedValues(load.Why());
             continue;
         }
         if (RegSetValueA(key, nullptr, REG_SZ, text.c_str(), static_cast<DWORD>(text.size())) ==
@@ -179,11 +173,11 @@ bool CToolshedDoc::SaveRegistryValues() {
         RegCloseKey(key);
     }
     // The values only reach the file here; losing them without a word would look like a save.
-    if (std::string why; written && RegFlushKey(HKEY_LOCAL_MACHINE, &why) != ERROR_SUCCESS) {
+    if (const CStatus flushed = written ? RegFlushMachine() : CStatus::Ok(); !flushed) {
         // Kept here for the next save; the hive must not write them later on its own, as the
         // user may yet discard them.
         RegResetMachine();
-        return ReportUnsavedValues(why);
+        return ReportUnsavedValues(flushed.Why());
     }
     m_pendingRegValues.clear();
     return true;

@@ -22,9 +22,6 @@ public:
     explicit CToolshedDoc(IMessageService& messages, IModuleLoader& loader = SystemModuleLoader());
     ~CToolshedDoc() override;
 
-    // The engine file: $TOOLSHED_ENGINE, else the bare kEngineLibraryName.
-    static std::string EngineFileName();
-
     // Frees the engine first; when that fails (its changes could not be saved anywhere, or the
     // system kept the library) the engine stays loaded as it was and no other is loaded.
     bool LoadEngine();

@@ -1,7 +1,8 @@
 #include "platform/NamedMutex.h"
 
+#include "platform/Paths.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,37 +19,25 @@ std::string SystemError(const std::string& what, const std::string& path) {
 
 // Makes `path` if it is missing and accepts it only as a folder of this user that nobody else
 // may write to, so that no other user can plant or hold our lock files.
-bool EnsurePrivateFolder(const std::string& path, std::string* why) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (why)
-            *why = SystemError("cannot create", path);
-        return false;
-    }
+CStatus EnsurePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return CStatus::Error(SystemError("cannot create", path));
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-        if (why)
-            *why = SystemError("cannot inspect", path);
-        return false;
-    }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 0077) != 0) {
-        if (why)
-            *why = path + " is not a private folder of this user";
-        return false;
-    }
-    return true;
+    if (lstat(path.c_str(), &info) != 0)
+        return CStatus::Error(SystemError("cannot inspect", path));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 0077) != 0)
+        return CStatus::Error(path + " is not a private folder of this user");
+    return CStatus::Ok();
 }
 
-// Empty, with the reason in `why`, when there is no temporary folder either.
-std::string BaseFolder(std::string* why) {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string(runtime) + "/toolshed";
+// Fails when there is no temporary folder either.
+CResult<std::string> BaseFolder() {
+    if (const std::string runtime = EnvironmentValue("XDG_RUNTIME_DIR"); !runtime.empty())
+        return runtime + "/toolshed";
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (error) {
-        if (why)
-            *why = "no temporary folder: " + error.message();
-        return {};
-    }
+    if (error)
+        return CStatus::Error("no temporary folder: " + error.message());
     return temp.string() + "/toolshed-" + std::to_string(getuid());
 }
 
@@ -64,9 +53,13 @@ std::string LockFileName(const std::string& name) {
 
 } // namespace
 
-std::string PrivateRuntimeFolder(std::string* why) {
-    std::string folder = BaseFolder(why);
-    return !folder.empty() && EnsurePrivateFolder(folder, why) ? folder : std::string();
+CResult<std::string> PrivateRuntimeFolder() {
+    CResult<std::string> folder = BaseFolder();
+    if (!folder)
+        return folder;
+    if (CStatus made = EnsurePrivateFolder(folder.Value()); !made)
+        return made;
+    return folder;
 }
 
 NamedMutex::NamedMutex(NamedMutex&& other) noexcept
@@ -93,10 +86,12 @@ NamedMutex::~NamedMutex() {
 
 NamedMutex NamedMutex::Create(const std::string& name) {
     NamedMutex mutex;
-    const std::string folder = PrivateRuntimeFolder(&mutex.m_strError);
-    if (folder.empty())
+    const CResult<std::string> folder = PrivateRuntimeFolder();
+    if (!folder) {
+        mutex.m_strError = folder.Status().Why();
         return mutex;
-    const std::string path = folder + "/" + LockFileName(name);
+    }
+    const std::string path = folder.Value() + "/" + LockFileName(name);
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         mutex.m_strError = SystemError("cannot open", path);

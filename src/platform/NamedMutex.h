@@ -3,11 +3,13 @@
 // lock file in this user's runtime folder, held with flock: the kernel drops the lock when the
 // holder ends, so a crashed holder leaves nothing that still counts.
 
+#include "platform/Result.h"
+
 #include <string>
 
 // $XDG_RUNTIME_DIR/toolshed, else toolshed-<uid> in the temporary folder; created private to this
-// user. Empty, with the reason in `why`, when no such folder can be made or trusted.
-std::string PrivateRuntimeFolder(std::string* why = nullptr);
+// user. Fails when no such folder can be made or trusted.
+CResult<std::string> PrivateRuntimeFolder();
 
 class NamedMutex {
 public:

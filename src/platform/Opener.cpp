@@ -1,10 +1,11 @@
 #include "platform/Opener.h"
 
+#include "platform/AsciiCase.h"
+#include "platform/Paths.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <spawn.h>
@@ -17,13 +18,6 @@ extern char** environ;
 namespace {
 
 constexpr auto kOpenerWait = std::chrono::seconds(2);
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char lower, char c) {
-               return std::tolower(static_cast<unsigned char>(c)) == lower;
-           });
-}
 
 // Openers that were still running when their call returned.
 std::mutex g_runningLock;
@@ -40,15 +34,16 @@ void KeepRunning(pid_t pid) {
 }
 
 std::string OpenerCommand() {
-    const char* command = std::getenv("TOOLSHED_OPEN_COMMAND");
-    return command && *command ? command : "xdg-open";
+    const std::string command = EnvironmentValue("TOOLSHED_OPEN_COMMAND");
+    return command.empty() ? "xdg-open" : command;
 }
 
 } // namespace
 
 bool IsOpenableUrl(std::string_view url) {
-    const bool schemeOk = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
-                          StartsWithNoCase(url, "file:");
+    const bool schemeOk = StartsWithIgnoringAsciiCase(url, "http://") ||
+                          StartsWithIgnoringAsciiCase(url, "https://") ||
+                          StartsWithIgnoringAsciiCase(url, "file:");
     const bool textOk = std::none_of(url.begin(), url.end(), [](char c) {
         auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;
@@ -56,15 +51,15 @@ bool IsOpenableUrl(std::string_view url) {
     return schemeOk && textOk;
 }
 
-OpenResult OpenUrl(const std::string& url) {
+CStatus OpenUrl(const std::string& url) {
     ReapFinished();
     if (!IsOpenableUrl(url))
-        return {false, "not an http:, https: or file: URL: " + url};
+        return CStatus::Error("not an http:, https: or file: URL: " + url);
     std::string command = OpenerCommand();
     char* argv[] = {command.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (int rc = posix_spawnp(&pid, command.c_str(), nullptr, nullptr, argv, environ); rc != 0)
-        return {false, "cannot start " + command + ": " + std::strerror(rc)};
+        return CStatus::Error("cannot start " + command + ": " + std::strerror(rc));
 
     const auto deadline = std::chrono::steady_clock::now() + kOpenerWait;
     int status = 0;
@@ -73,18 +68,18 @@ OpenResult OpenUrl(const std::string& url) {
         if (done == pid)
             break;
         if (done < 0 && errno != EINTR)
-            return {false, command + ": " + std::strerror(errno)};
+            return CStatus::Error(command + ": " + std::strerror(errno));
         if (std::chrono::steady_clock::now() >= deadline) {
             KeepRunning(pid);
-            return {true, {}};
+            return CStatus::Ok();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return {true, {}};
+        return CStatus::Ok();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return {false, "cannot start " + command};
-    return {false, command + " failed for " + url};
+        return CStatus::Error("cannot start " + command);
+    return CStatus::Error(command + " failed for " + url);
 }
 
 std::string PercentEncode(std::string_view text, bool keepSlash) {

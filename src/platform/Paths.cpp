@@ -6,13 +6,8 @@
 
 namespace {
 
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::string HomeFolder() {
-    std::string home = Environment("HOME");
+    std::string home = EnvironmentValue("HOME");
     if (!home.empty())
         return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir)
@@ -22,17 +17,22 @@ std::string HomeFolder() {
 
 } // namespace
 
+std::string EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 std::string ToolshedHome() {
-    if (std::string home = Environment("TOOLSHED_HOME"); !home.empty())
+    if (std::string home = EnvironmentValue("TOOLSHED_HOME"); !home.empty())
         return home;
-    if (std::string data = Environment("XDG_DATA_HOME"); !data.empty())
+    if (std::string data = EnvironmentValue("XDG_DATA_HOME"); !data.empty())
         return data + "/toolshed";
     std::string home = HomeFolder();
     return home.empty() ? std::string() : home + "/.local/share/toolshed";
 }
 
 std::string RegistryFilePath() {
-    if (std::string path = Environment("TOOLSHED_REGISTRY"); !path.empty())
+    if (std::string path = EnvironmentValue("TOOLSHED_REGISTRY"); !path.empty())
         return path;
     std::string home = ToolshedHome();
     return home.empty() ? std::string() : home + "/system.reg";

@@ -36,6 +36,33 @@ std::size_t ValidSequenceLength(std::string_view text, std::size_t i) {
     return length;
 }
 
+// The code point of the valid sequence of `length` bytes at text[i].
+char32_t DecodeSequence(std::string_view text, std::size_t i, std::size_t length) {
+    static constexpr unsigned char kLeadMask[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t value = static_cast<unsigned char>(text[i]) & kLeadMask[length];
+    for (std::size_t k = 1; k < length; ++k)
+        value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return value;
+}
+
+// count UTF-16 units, unit(k) the k-th, as UTF-8.
+template <typename Unit> std::string Utf16UnitsToUtf8(std::size_t count, Unit unit) {
+    std::string out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const char32_t u = unit(i);
+        if (u < 0xD800 || u > 0xDFFF) {
+            AppendUtf8(out, u);
+        } else if (u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(out, kReplacement);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
@@ -56,6 +83,15 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+void AppendUtf16(std::u16string& out, char32_t codePoint) {
+    if (codePoint <= 0xFFFF) {
+        out += static_cast<char16_t>(codePoint);
+    } else {
+        out += static_cast<char16_t>(0xD800 | ((codePoint - 0x10000) >> 10));
+        out += static_cast<char16_t>(0xDC00 | ((codePoint - 0x10000) & 0x3FF));
+    }
+}
+
 std::string MakeValidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -72,21 +108,21 @@ std::string MakeValidUtf8(std::string_view text) {
 }
 
 std::string Utf16LeToUtf8(const unsigned char* data, std::size_t count) {
-    std::string out;
-    out.reserve(count);
-    const auto unit = [&](std::size_t k) -> char32_t {
-        return data[2 * k] | (data[2 * k + 1] << 8);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        const char32_t u = unit(i);
-        if (u < 0xD800 || u > 0xDFFF) {
-            AppendUtf8(out, u);
-        } else if (u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else {
-            AppendUtf8(out, kReplacement);
-        }
+    return Utf16UnitsToUtf8(
+        count, [&](std::size_t k) -> char32_t { return data[2 * k] | (data[2 * k + 1] << 8); });
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    return Utf16UnitsToUtf8(text.size(), [&](std::size_t k) -> char32_t { return text[k]; });
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = ValidSequenceLength(text, i);
+        AppendUtf16(out, length ? DecodeSequence(text, i, length) : kReplacement);
+        i += length ? length : 1;
     }
     return out;
 }

@@ -14,3 +14,10 @@ std::string Utf16LeToUtf8(const unsigned char* data, std::size_t count);
 
 // Appends code point to out as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
+// Appends code point (at most U+10FFFF) to out as UTF-16: one unit, or a surrogate pair.
+void AppendUtf16(std::u16string& out, char32_t codePoint);
+
+// UTF-8 to UTF-16; every byte that is not part of a valid sequence becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);

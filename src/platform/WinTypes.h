@@ -9,6 +9,9 @@ using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
+using UINT = unsigned int;
+// Pointer-sized, as item data that carries a pointer.
+using LPARAM = std::intptr_t;
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

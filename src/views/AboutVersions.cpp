@@ -1,10 +1,8 @@
 #include "views/AboutVersions.h"
 
-#include "engine/EngineApi.h"
+#include "engine/EngineFile.h"
 #include "platform/ModulePath.h"
 #include "platform/version/CVersion.h"
-
-#include <cstdlib>
 
 std::string AboutVersionText(const std::string& file) {
     if (file.empty())
@@ -22,7 +20,5 @@ AboutVersionTexts ReadAboutVersionTexts(const std::string& programFile,
 }
 
 AboutVersionTexts ReadAboutVersionTexts() {
-    const char* chosen = std::getenv(kEngineEnvironmentVariable);
-    const std::string engine = chosen && *chosen ? chosen : kEngineLibraryName;
-    return ReadAboutVersionTexts(ProgramFilePath(), LoadedModulePath(engine));
+    return ReadAboutVersionTexts(ProgramFilePath(), LoadedModulePath(EngineFileName()));
 }

@@ -1,15 +1,20 @@
 #include "app/CInstanceServer.h"
 #include "app/CMainFrame.h"
+#include "cli/RunningInstance.h"
 #include "support/ScopedTempDir.h"
 
 #include <QApplication>
 #include <QLocalSocket>
 #include <QMainWindow>
 #include <QTest>
-#include <fstream>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,9 +141,34 @@ TEST_F(InstanceServerTest, RequestDuringACommandOfTheProgramWaitsUntilItEnds) {
     }
 }
 
+TEST_F(InstanceServerTest, PlainClientReturnsOnceTheRequestIsCarriedOut) {
+    for (const bool refresh : {false, true}) {
+        std::vector<bool> handled;
+        CInstanceServer server([&handled](bool r) { handled.push_back(r); });
+        QString why;
+        ASSERT_TRUE(server.Listen(ServerName(), &why)) << why.toStdString();
+
+        std::atomic<int> reached = -1;
+        std::thread client(
+            [&] { reached = ActivateRunningInstance(m_dir.File("server"), refresh); });
+        EXPECT_TRUE(QTest::qWaitFor([&reached] { return reached != -1; }, 10000));
+        client.join();
+        EXPECT_EQ(reached, 1);
+        EXPECT_EQ(handled, std::vector<bool>{refresh});
+    }
+}
+
 TEST_F(InstanceServerTest, ListensOverAStaleSocketAndFindsNobodyWhenNoneListens) {
-    EXPECT_FALSE(CInstanceServer::ActivateRunningInstance(ServerName(), true));
-    std::ofstream(m_dir.File("server")) << "left by a crashed instance";
+    const std::string path = m_dir.File("server");
+    EXPECT_FALSE(ActivateRunningInstance(path, true));
+    // What a crashed instance leaves: the socket's file, with nobody listening.
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+    EXPECT_FALSE(ActivateRunningInstance(path, true));
     CInstanceServer server([](bool) {});
     QString why;
     EXPECT_TRUE(server.Listen(ServerName(), &why)) << why.toStdString();

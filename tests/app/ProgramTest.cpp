@@ -6,16 +6,21 @@
 #include "support/ScopedTempDir.h"
 #include "support/ScriptedEngine.h"
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 // Without a display: a program that created its GUI here would abort.
@@ -115,16 +120,19 @@ TEST_F(ProgramTest, SecondStartActivatesTheFirstAndDashRMakesItRefresh) {
     EXPECT_THAT(CallsOf(first.Pid()),
                 ElementsAre("#load", "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()"));
 
-    ChildProcess plain(TOOLSHED_EXECUTABLE, {});
+    // The later starts reach the first with neither a display nor the window module.
+    ChildProcess::EnvChanges noWindow = kNoDisplay;
+    noWindow.push_back({"TOOLSHED_GUI_MODULE", m_runtime.File("libabsent_gui.so")});
+    ChildProcess plain(TOOLSHED_EXECUTABLE, {}, noWindow);
     EXPECT_EQ(plain.Wait(), 0) << plain.Err();
     EXPECT_THAT(CallsOf(plain.Pid()), IsEmpty());
 
-    ChildProcess document(TOOLSHED_EXECUTABLE, {"notes.txt"});
+    ChildProcess document(TOOLSHED_EXECUTABLE, {"notes.txt"}, noWindow);
     EXPECT_EQ(document.Wait(), 0) << document.Err();
     EXPECT_THAT(CallsOf(document.Pid()), ElementsAre("#load", "bAbortDbUpdate()", "#unload"));
     EXPECT_EQ(CallsOf(first.Pid()).size(), 3u);
 
-    ChildProcess refresh(TOOLSHED_EXECUTABLE, {"-r"});
+    ChildProcess refresh(TOOLSHED_EXECUTABLE, {"-r"}, noWindow);
     EXPECT_EQ(refresh.Wait(), 0) << refresh.Err();
     EXPECT_THAT(CallsOf(refresh.Pid()), ElementsAre("#load", "bAbortDbUpdate()", "#unload"));
     EXPECT_THAT(CallsOf(first.Pid()),
@@ -144,6 +152,63 @@ TEST_F(ProgramTest, RefreshOrUnknownArgumentWithoutAnInstanceStartsInteractively
             << arg;
         program.Terminate();
     }
+}
+
+TEST_F(ProgramTest, StartThatCannotShowTheWindowSaysWhyInOneLine) {
+    const std::string absent = m_runtime.File("libabsent_gui.so");
+    const std::string shared = m_runtime.File("shared");
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((shared + "/toolshed").c_str(), 0777), 0);
+    ASSERT_EQ(chmod((shared + "/toolshed").c_str(), 0777), 0);
+    // No room in a socket address for the path below it.
+    const std::string deep = m_runtime.File(std::string(120, 'd'));
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    const std::string refused = "toolshed: cannot load the window module ";
+    struct Case {
+        ChildProcess::EnvChanges env;
+        std::string start;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{{"TOOLSHED_GUI_MODULE", absent}}, refused + absent + ": ", "No such file"},
+        {{{"TOOLSHED_GUI_MODULE", FOREIGN_GUI_WITHOUT_ENTRY}},
+         refused + FOREIGN_GUI_WITHOUT_ENTRY + ": not a window module of Toolshed: ",
+         "ToolshedGuiModule"},
+        {{{"TOOLSHED_GUI_MODULE", FOREIGN_GUI_OTHER_VERSION}},
+         refused + FOREIGN_GUI_OTHER_VERSION + ": made for interface version 2",
+         "this program needs version 1"},
+        {kNoDisplay, "toolshed: no display to show the window on", "DISPLAY"},
+        {{{"XDG_RUNTIME_DIR", shared}},
+         "toolshed: cannot look for a running Toolshed: " + shared + "/toolshed",
+         "not a private folder"},
+        {{{"XDG_RUNTIME_DIR", deep}},
+         "toolshed: cannot look for a running Toolshed: the socket path " + deep,
+         "too long"},
+    };
+    for (const Case& c : cases) {
+        ChildProcess program(TOOLSHED_EXECUTABLE, {}, c.env);
+        EXPECT_EQ(program.Wait(), 1) << c.start;
+        const std::string err = program.Err();
+        EXPECT_THAT(err, StartsWith(c.start));
+        EXPECT_THAT(err, HasSubstr(c.reason));
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.back(), '\n') << err;
+        EXPECT_EQ(program.Out(), "");
+    }
+    EXPECT_THAT(m_engine.Calls(), IsEmpty());
+}
+
+TEST_F(ProgramTest, ProgramLinksNoQtLibrary) {
+    ChildProcess readelf(TOOLSHED_READELF, {"--dynamic", TOOLSHED_EXECUTABLE});
+    ASSERT_EQ(readelf.Wait(), 0) << readelf.Err();
+    std::vector<std::string> needed;
+    std::istringstream lines(readelf.Out());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("(NEEDED)") != std::string::npos)
+            needed.push_back(line);
+    }
+    EXPECT_THAT(needed, Not(IsEmpty()));
+    EXPECT_THAT(needed, Each(Not(HasSubstr("Qt"))));
 }
 
 TEST_F(ProgramTest, HeldMutexWithoutAWindowEndsTheStartSilently) {

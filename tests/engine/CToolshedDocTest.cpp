@@ -1,5 +1,6 @@
 #include "engine/CToolshedDoc.h"
 
+#include "engine/EngineFile.h"
 #include "platform/NamedMutex.h"
 #include "support/EngineLoadFailures.h"
 #include "support/ScopedEnv.h"
@@ -33,11 +34,11 @@ protected:
 };
 
 TEST_F(CToolshedDocTest, EngineFileComesFromTheEnvironmentElseTheBareName) {
-    EXPECT_EQ(CToolshedDoc::EngineFileName(), SCRIPTED_ENGINE_LIBRARY);
+    EXPECT_EQ(EngineFileName(), SCRIPTED_ENGINE_LIBRARY);
     ScopedEnv empty("TOOLSHED_ENGINE", "");
-    EXPECT_EQ(CToolshedDoc::EngineFileName(), "libtoolshed.so");
+    EXPECT_EQ(EngineFileName(), "libtoolshed.so");
     ScopedEnv unset("TOOLSHED_ENGINE", nullptr);
-    EXPECT_EQ(CToolshedDoc::EngineFileName(), "libtoolshed.so");
+    EXPECT_EQ(EngineFileName(), "libtoolshed.so");
 }
 
 TEST_F(CToolshedDocTest, EachLoadFreesTheLastEngineAndGetsAFreshOne) {

@@ -1,5 +1,6 @@
 #include "engine/CToolshedDoc.h"
 #include "platform/registry/Registry.h"
+#include "support/FileText.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 #include "support/ScriptedEngine.h"
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -50,12 +50,7 @@ protected:
     // A folder where a save puts its temporary file: the file still reads but cannot be replaced.
     std::string SaveBlocker() const { return m_dir.File(".system.reg.saving"); }
 
-    std::string FileText() const {
-        std::ifstream file(m_path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string FileText() const { return ReadFileText(m_path); }
 
     // The key's default value as the file holds it now; "(no key)" when it cannot be opened.
     std::string DefaultValueInFile(const char* keyPath) {

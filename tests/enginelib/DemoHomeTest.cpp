@@ -16,7 +16,6 @@ TEST(DemoHomeTest, BuildsAndItsRegistrationsAreRead) {
         RunProcess({TOOLSHED_CMAKE, "-DDEMO_HOME=" + home, "-DDEMO_MODULES=" TOOLSHED_DEMO_MODULES,
                     "-DDEMO_REGISTRY=" TOOLSHED_DEMO_REGISTRY,
                     "-DDEMO_INSTALLER=" TOOLSHED_DEMO_INSTALLER,
-                    "-DDEMO_INSTALLER_STYLE=" TOOLSHED_DEMO_INSTALLER_STYLE,
                     "-DDEMO_ENGINE=" TOOLSHED_ENGINE_FILE, "-P", TOOLSHED_DEMO_SCRIPT}),
         0);
 

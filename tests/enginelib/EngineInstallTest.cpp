@@ -16,13 +16,6 @@ std::string KeyOf(const std::string& directory) {
     return key;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class EngineInstallTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
@@ -275,7 +268,7 @@ TEST_P(EngineForeignDatabaseTest, IsRefusedAndNeverOverwritten) {
     } else {
         std::ofstream(m_home.Database(), std::ios::binary) << foreign.bytes;
     }
-    const std::string before = ReadFile(m_home.Database());
+    const std::string before = ReadFileText(m_home.Database());
     {
         CEngineLibrary engine;
         EXPECT_FALSE(engine.bInstallLWB(m_strModule.c_str(), "2.00", "x86", "", "Main", "", ""));
@@ -284,7 +277,7 @@ TEST_P(EngineForeignDatabaseTest, IsRefusedAndNeverOverwritten) {
         DWORD flags = 0;
         EXPECT_FALSE(engine.bGetDbUpdateFlag(&flags));
     }
-    EXPECT_EQ(ReadFile(m_home.Database()), before);
+    EXPECT_EQ(ReadFileText(m_home.Database()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

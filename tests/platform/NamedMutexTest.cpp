@@ -86,9 +86,10 @@ TEST(PrivateRuntimeFolderTest, FallsBackToAPerUserTemporaryFolder) {
     ScopedTempDir temp;
     ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     ScopedEnv tmpdir("TMPDIR", temp.Path().c_str());
-    std::string why;
-    const std::string folder = PrivateRuntimeFolder(&why);
-    EXPECT_EQ(folder, temp.File("toolshed-" + std::to_string(getuid()))) << why;
+    const CResult<std::string> made = PrivateRuntimeFolder();
+    ASSERT_TRUE(made) << made.Status().Why();
+    const std::string& folder = made.Value();
+    EXPECT_EQ(folder, temp.File("toolshed-" + std::to_string(getuid())));
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

@@ -1,12 +1,12 @@
 #include "platform/Opener.h"
 
+#include "support/FileText.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -42,34 +42,29 @@ protected:
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
         return script;
     }
-    std::string Log() {
-        std::ifstream file(m_dir.File("log"));
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
+    std::string Log() { return ReadFileText(m_dir.File("log")); }
 };
 
 TEST_F(OpenerCommandTest, PassesTheUrlAsItsOnlyArgument) {
     ScopedEnv command("TOOLSHED_OPEN_COMMAND", Recorder(0).c_str());
     const std::string url = "https://a.example/$(touch${IFS}x);`id`&q='1'\"";
-    OpenResult result = OpenUrl(url);
-    EXPECT_TRUE(result) << result.strWhy;
+    CStatus result = OpenUrl(url);
+    EXPECT_TRUE(result) << result.Why();
     EXPECT_EQ(Log(), "1\n" + url + "\n");
 }
 
 TEST_F(OpenerCommandTest, FailuresCarryTheirCause) {
     {
         ScopedEnv command("TOOLSHED_OPEN_COMMAND", Recorder(3).c_str());
-        OpenResult result = OpenUrl("https://a.example");
+        CStatus result = OpenUrl("https://a.example");
         EXPECT_FALSE(result);
-        EXPECT_NE(result.strWhy.find("failed"), std::string::npos) << result.strWhy;
+        EXPECT_NE(result.Why().find("failed"), std::string::npos) << result.Why();
     }
     {
         ScopedEnv command("TOOLSHED_OPEN_COMMAND", m_dir.File("missing").c_str());
-        OpenResult result = OpenUrl("https://a.example");
+        CStatus result = OpenUrl("https://a.example");
         EXPECT_FALSE(result);
-        EXPECT_NE(result.strWhy.find("cannot start"), std::string::npos) << result.strWhy;
+        EXPECT_NE(result.Why().find("cannot start"), std::string::npos) << result.Why();
     }
     {
         std::filesystem::remove(m_dir.File("log"));

@@ -46,4 +46,26 @@ TEST(Utf8Test, InvalidSequencesAreReplaced) {
         EXPECT_EQ(MakeValidUtf8(c.in), c.out);
 }
 
+TEST(Utf8Test, Utf16RoundTripsAndReplacesWhatIsNotText) {
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"", u""},
+        {"A\xC3\xA9\xE2\x82\xAC", u"A\u00E9\u20AC"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xEF\xBF\xBF", u"\uFFFF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+        EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8) << c.utf8;
+    }
+    // Each byte that is not part of a valid sequence is one U+FFFD, as MakeValidUtf8 has it.
+    EXPECT_EQ(Utf8ToUtf16("a\xC3\xF0\x9F\x98z\xED\xA0\x80"),
+              u"a\uFFFD\uFFFD\uFFFD\uFFFDz\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string{u'x', char16_t(0xDC00), char16_t(0xD800)}),
+              "x\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 } // namespace

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "support/FileText.h"
 #include "support/ScopedTempDir.h"
 
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,17 +67,10 @@ public:
         return Wait();
     }
 
-    std::string Out() const { return Read(m_dir.File("out")); }
-    std::string Err() const { return Read(m_dir.File("err")); }
+    std::string Out() const { return ReadFileText(m_dir.File("out")); }
+    std::string Err() const { return ReadFileText(m_dir.File("err")); }
 
 private:
-    static std::string Read(const std::string& path) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     ScopedTempDir m_dir;
     pid_t m_pid = -1;
     std::optional<int> m_exitCode;

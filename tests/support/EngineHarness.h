@@ -5,6 +5,7 @@
 #include "ScopedEnv.h"
 #include "ScopedTempDir.h"
 #include "engine/EngineApi.h"
+#include "support/FileText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <spawn.h>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -195,12 +195,7 @@ public:
     }
 
     // What the opener received: one line with the argument count, then each argument.
-    std::string Opened() const {
-        std::ifstream log(OpenerLog());
-        std::stringstream text;
-        text << log.rdbuf();
-        return text.str();
-    }
+    std::string Opened() const { return ReadFileText(OpenerLog()); }
 
 private:
     static std::string Escape(const std::string& text) {

@@ -1,21 +1,20 @@
 #pragma once
 
-#include <fstream>
-#include <sstream>
+#include "support/FileText.h"
+
 #include <string>
+#include <sys/stat.h>
 
 // The registry files under tests/platform/registry/fixtures.
 inline std::string RegistryFixture(const std::string& name) {
     return std::string(TOOLSHED_SOURCE_DIR) + "/tests/platform/registry/fixtures/" + name;
 }
 
-inline std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFileText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+// A file with `text` at path, or a folder in its place when text is null: a registry file that
+// cannot be read. False when the folder cannot be made.
+inline bool WriteFileOrFolder(const std::string& path, const char* text) {
+    if (!text)
+        return mkdir(path.c_str(), 0755) == 0;
+    WriteFileText(path, text);
+    return true;
 }

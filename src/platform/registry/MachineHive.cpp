@@ -1,6 +1,7 @@
 #include "platform/registry/MachineHive.h"
 
 #include "platform/Paths.h"
+#include "platform/registry/FileTime.h"
 #include "platform/registry/RegistryText.h"
 
 namespace {
@@ -19,61 +20,52 @@ MachineHive& MachineHive::Instance() {
     return hive;
 }
 
-RegistryKey* MachineHive::Root(LONG& code) {
+CResult<RegistryKey*> MachineHive::Root() {
     if (!m_file) {
         m_strPath = RegistryFilePath();
         if (m_strPath.empty()) {
-            m_loadError = {"HKEY_LOCAL_MACHINE", 0,
-                           "no registry file: neither TOOLSHED_REGISTRY, TOOLSHED_HOME nor a "
-                           "home folder is set",
-                           ERROR_REGISTRY_IO_FAILED};
+            m_loadStatus = RegistryFailure("HKEY_LOCAL_MACHINE",
+                                           "no registry file: neither TOOLSHED_REGISTRY, "
+                                           "TOOLSHED_HOME nor a home folder is set",
+                                           ERROR_REGISTRY_IO_FAILED);
         } else {
             RegistryLoad load = RegistryFile::Load(m_strPath);
-            m_file = std::move(load.file);
-            m_loadError = load.error;
+            m_loadStatus = load.Status();
+            if (load)
+                m_file = std::move(load).Value();
         }
     }
-    code = m_file ? ERROR_SUCCESS : m_loadError.m_code;
-    return m_file ? &m_file->Root() : nullptr;
+    if (!m_file)
+        return m_loadStatus;
+    return &m_file->Root();
 }
 
 void MachineHive::SetValue(RegistryKey& key, std::u16string_view name, DWORD type,
                            std::string data) {
     RegistryChange change{KeyPath(key), std::u16string(name), type, data};
-    key.SetValue(name, type, std::move(data), RegistrySaver::NowTicks());
+    key.SetValue(name, type, std::move(data), FileTimeNow());
     const std::u16string id = FoldName(change.m_strKeyPath) + u'\0' + FoldName(name);
     m_pending[id] = std::move(change);
 }
 
-LONG MachineHive::Flush(std::string* why) {
-    if (!m_file && m_loadError.IsError()) {
-        if (why)
-            *why = m_loadError.Message();
-        return m_loadError.m_code;
-    }
-    if (why)
-        why->clear();
+CStatus MachineHive::Flush() {
+    if (!m_file && !m_loadStatus)
+        return m_loadStatus;
     if (m_pending.empty())
-        return ERROR_SUCCESS;
+        return CStatus::Ok();
     std::vector<RegistryChange> changes;
     changes.reserve(m_pending.size());
     for (const auto& entry : m_pending)
         changes.push_back(entry.second);
-    const RegistryError error = RegistrySaver(m_strPath).Save(changes);
-    if (error.IsError()) {
-        if (why)
-            *why = error.Message();
-        return error.m_code;
-    }
-    if (error.IsWarning() && why)
-        *why = error.Message();
-    m_pending.clear();
-    return ERROR_SUCCESS;
+    CStatus saved = RegistrySaver(m_strPath).Save(changes);
+    if (saved)
+        m_pending.clear();
+    return saved;
 }
 
 void MachineHive::Reset() {
     m_file.reset();
-    m_loadError = {};
+    m_loadStatus = CStatus::Ok();
     m_pending.clear();
     ++m_generation;
 }

@@ -16,17 +16,18 @@ class MachineHive {
 public:
     static MachineHive& Instance();
 
-    // The root key, reading the file first if needed; null after a failed read, with the code.
-    // A failed read is tried again at the next call.
-    RegistryKey* Root(LONG& code);
-    const RegistryError& LoadError() const { return m_loadError; }
+    // The root key, reading the file first if needed. A failed read is tried again at the next
+    // call.
+    CResult<RegistryKey*> Root();
+    // Why the file could not be read; success when it was read or not tried.
+    const CStatus& LoadStatus() const { return m_loadStatus; }
     const RegistryFile* File() const { return m_file.get(); }
 
     // Sets a value in memory and remembers it for Flush.
     void SetValue(RegistryKey& key, std::u16string_view name, DWORD type, std::string data);
-    // Writes the remembered changes; kept for another try when that fails. `why` says why it
-    // failed, or after a success what may still go wrong (empty when nothing).
-    LONG Flush(std::string* why);
+    // Writes the remembered changes; kept for another try when that fails. A success may warn
+    // of what can still undo it.
+    CStatus Flush();
     // Forgets the file and the unsaved changes; keys opened before become invalid.
     void Reset();
 
@@ -41,7 +42,7 @@ private:
 
     std::string m_strPath;
     std::unique_ptr<RegistryFile> m_file;
-    RegistryError m_loadError;
+    CStatus m_loadStatus = CStatus::Ok();
     std::map<std::u16string, RegistryChange> m_pending;
     unsigned m_generation = 1;
     std::unordered_set<RegKey*> m_handles;

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/Utf8.h"
 #include "platform/registry/MachineHive.h"
 #include "platform/registry/RegistryText.h"
 
@@ -36,9 +37,11 @@ LONG Resolve(HKEY handle, REGSAM needed, RegistryKey*& key) {
     key = nullptr;
     MachineHive& hive = MachineHive::Instance();
     if (handle == HKEY_LOCAL_MACHINE) {
-        LONG code = ERROR_SUCCESS;
-        key = hive.Root(code);
-        return code;
+        const CResult<RegistryKey*> root = hive.Root();
+        if (!root)
+            return root.Status().Code();
+        key = root.Value();
+        return ERROR_SUCCESS;
     }
     if (!handle || !hive.HasHandle(handle) || handle->m_generation != hive.Generation())
         return ERROR_INVALID_HANDLE;
@@ -48,13 +51,9 @@ LONG Resolve(HKEY handle, REGSAM needed, RegistryKey*& key) {
     return ERROR_SUCCESS;
 }
 
-bool IsText(DWORD type) {
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
 // The data as the ANSI calls give it: text converted to UTF-8, anything else as stored.
 std::string AnsiData(const RegistryValue& value) {
-    if (!IsText(value.m_dwType))
+    if (!IsTextType(value.m_dwType))
         return value.m_data;
     return Utf16ToUtf8(Utf16LeUnits(value.m_data));
 }
@@ -69,7 +68,7 @@ LONG CopyData(const RegistryValue& value, DWORD* type, BYTE* data, DWORD* dataSi
             result = ERROR_MORE_DATA;
         } else {
             std::memcpy(data, bytes.data(), bytes.size());
-            if (IsText(value.m_dwType) && bytes.size() < *dataSize && bytes.back() != '\0')
+            if (IsTextType(value.m_dwType) && bytes.size() < *dataSize && bytes.back() != '\0')
                 data[bytes.size()] = 0;
         }
     }
@@ -183,27 +182,35 @@ LONG RegCloseKey(HKEY handle) {
     return ERROR_SUCCESS;
 }
 
-LONG RegFlushKey(HKEY handle, std::string* why) {
+LONG RegFlushKey(HKEY handle) {
     RegistryKey* key = nullptr;
     const LONG code = Resolve(handle, 0, key);
     if (code == ERROR_INVALID_HANDLE || code == ERROR_ACCESS_DENIED)
         return code;
-    return MachineHive::Instance().Flush(why);
+    const CStatus flushed = MachineHive::Instance().Flush();
+    return flushed ? ERROR_SUCCESS : flushed.Code();
+}
+
+CStatus RegFlushMachine() {
+    MachineHive& hive = MachineHive::Instance();
+    // As RegFlushKey on HKEY_LOCAL_MACHINE: a file not read yet is read, and reported if it cannot
+    // be.
+    hive.Root();
+    return hive.Flush();
 }
 
 void RegResetMachine() {
     MachineHive::Instance().Reset();
 }
 
-std::string RegMachineLoadError() {
-    const RegistryError& error = MachineHive::Instance().LoadError();
-    return error.IsError() ? error.Message() : std::string();
+CStatus RegMachineLoadStatus() {
+    return MachineHive::Instance().LoadStatus();
 }
 
 std::vector<std::string> RegMachineWarnings() {
     std::vector<std::string> lines;
     if (const RegistryFile* file = MachineHive::Instance().File())
-        for (const RegistryError& warning : file->Warnings())
+        for (const RegistryLineWarning& warning : file->Warnings())
             lines.push_back(warning.Message());
     return lines;
 }

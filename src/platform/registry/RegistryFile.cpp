@@ -19,10 +19,6 @@ constexpr std::string_view kMachineComment = ";; All keys relative to \\\\Machin
 
 constexpr const char* kTooLarge = "is larger than 512 MB, too large for a registry file";
 
-RegistryError FileError(const std::string& path, const std::string& cause, LONG code) {
-    return {path, 0, cause, code};
-}
-
 // Reads to the end of the file, whose size was `expected` a moment ago; it may have changed, so
 // the limit holds for what is read too. False with errno set when the read fails.
 bool ReadAll(int fd, std::size_t expected, std::string& text) {
@@ -57,32 +53,32 @@ RegistryLoad RegistryFile::Load(const std::string& path) {
     if (fd < 0) {
         const int failed = errno;
         if (failed == ENOENT) {
-            RegistryLoad empty{std::unique_ptr<RegistryFile>(new RegistryFile), {}};
-            empty.file->m_preamble.push_back(kMachineComment);
+            std::unique_ptr<RegistryFile> empty(new RegistryFile);
+            empty->m_preamble.push_back(kMachineComment);
             return empty;
         }
-        return {nullptr,
-                FileError(path, std::strerror(failed),
-                          failed == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED)};
+        return RegistryFailure(path, std::strerror(failed),
+                               failed == EACCES ? ERROR_ACCESS_DENIED : ERROR_REGISTRY_IO_FAILED);
     }
     std::string text;
-    RegistryError error;
+    CStatus read = CStatus::Ok();
     struct stat st {};
     if (fstat(fd, &st) != 0) {
-        error = FileError(path, std::strerror(errno), ERROR_REGISTRY_IO_FAILED);
+        read = RegistryFailure(path, std::strerror(errno), ERROR_REGISTRY_IO_FAILED);
     } else if (S_ISDIR(st.st_mode)) {
-        error = FileError(path, "is a directory, not a registry file", ERROR_REGISTRY_IO_FAILED);
+        read =
+            RegistryFailure(path, "is a directory, not a registry file", ERROR_REGISTRY_IO_FAILED);
     } else if (!S_ISREG(st.st_mode)) {
-        error = FileError(path, "is not a regular file", ERROR_REGISTRY_IO_FAILED);
+        read = RegistryFailure(path, "is not a regular file", ERROR_REGISTRY_IO_FAILED);
     } else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize) {
-        error = FileError(path, kTooLarge, ERROR_REGISTRY_IO_FAILED);
+        read = RegistryFailure(path, kTooLarge, ERROR_REGISTRY_IO_FAILED);
     } else if (!ReadAll(fd, static_cast<std::size_t>(st.st_size), text)) {
-        error = FileError(path, errno == EFBIG ? kTooLarge : std::strerror(errno),
-                          ERROR_REGISTRY_IO_FAILED);
+        read = RegistryFailure(path, errno == EFBIG ? kTooLarge : std::strerror(errno),
+                               ERROR_REGISTRY_IO_FAILED);
     }
     close(fd);
-    if (error.IsError())
-        return {nullptr, error};
+    if (!read)
+        return read;
     return Parse(std::move(text), path);
 }
 
@@ -90,11 +86,9 @@ RegistryLoad RegistryFile::Parse(std::string text, const std::string& fileName) 
     std::unique_ptr<RegistryFile> file(new RegistryFile);
     file->m_text = std::move(text);
     file->m_bExisted = true;
-    RegistryError error;
-    RegistryReader reader(*file, fileName);
-    if (!reader.Read(error))
-        return {nullptr, error};
-    return {std::move(file), {}};
+    if (CStatus read = RegistryReader(*file, fileName).Read(); !read)
+        return read;
+    return file;
 }
 
 std::string RegistryFile::Serialize() const {

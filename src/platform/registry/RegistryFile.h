@@ -2,8 +2,9 @@
 // A registry file in the text format of a Wine prefix's system.reg, read into keys and values.
 // It keeps the text it was read from, so that what nobody changed is written back byte for byte.
 
-#include "platform/registry/RegistryError.h"
+#include "platform/Result.h"
 #include "platform/registry/RegistryKey.h"
+#include "platform/registry/RegistryStatus.h"
 
 #include <cstddef>
 #include <memory>
@@ -13,10 +14,8 @@
 
 class RegistryFile;
 
-struct RegistryLoad {
-    std::unique_ptr<RegistryFile> file; // null on error
-    RegistryError error;
-};
+// The file read, or why it could not be.
+using RegistryLoad = CResult<std::unique_ptr<RegistryFile>>;
 
 class RegistryFile {
 public:
@@ -40,7 +39,7 @@ public:
     // Whether a file was there to read.
     bool Existed() const { return m_bExisted; }
     // Lines that could not be read, with file, line and cause; they are kept as they stand.
-    const std::vector<RegistryError>& Warnings() const { return m_warnings; }
+    const std::vector<RegistryLineWarning>& Warnings() const { return m_warnings; }
 
     // The text to write: what was read, with the changed keys in the form Wine writes.
     std::string Serialize() const;
@@ -55,5 +54,5 @@ private:
     std::string_view m_headerLine = kHeader;
     std::vector<std::string_view> m_preamble;
     RegistryKey m_root;
-    std::vector<RegistryError> m_warnings;
+    std::vector<RegistryLineWarning> m_warnings;
 };

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryReader.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryText.h"
 
@@ -34,15 +35,15 @@ std::uint64_t ParseUnsignedHex(std::string_view s, std::size_t& used) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
         negative = s[i++] == '-';
-    if (i + 2 < s.size() && s[i] == '0' && (s[i + 1] | 0x20) == 'x' && IsAsciiHexDigit(s[i + 2]))
+    if (i + 2 < s.size() && s[i] == '0' && AsciiToLower(s[i + 1]) == 'x' &&
+        IsAsciiHexDigit(s[i + 2]))
         i += 2;
     const std::size_t first = i;
     std::uint64_t value = 0;
     bool overflow = false;
     for (; i < s.size() && IsAsciiHexDigit(s[i]); ++i) {
-        const unsigned digit = s[i] <= '9' ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10;
         overflow = overflow || value > (UINT64_MAX >> 4);
-        value = value * 16 + digit;
+        value = value * 16 + HexDigitValue(s[i]);
     }
     used = i == first ? 0 : i;
     if (used == 0)
@@ -94,14 +95,12 @@ bool RegistryReader::NextLine() {
     return true;
 }
 
-bool RegistryReader::Read(RegistryError& error) {
-    if (!NextLine() || m_content != RegistryFile::kHeader) {
-        error = {m_strFileName, 0,
-                 "not a registry file: the first line is not \"" +
-                     std::string(RegistryFile::kHeader) + "\"",
-                 ERROR_BADDB};
-        return false;
-    }
+CStatus RegistryReader::Read() {
+    if (!NextLine() || m_content != RegistryFile::kHeader)
+        return RegistryFailure(m_strFileName,
+                               "not a registry file: the first line is not \"" +
+                                   std::string(RegistryFile::kHeader) + "\"",
+                               ERROR_BADDB);
     m_file.m_headerLine = m_line;
     m_file.m_preamble.clear();
     while (NextLine()) {
@@ -127,7 +126,7 @@ bool RegistryReader::Read(RegistryError& error) {
     while (!m_file.m_preamble.empty() && SkipSpaces(m_file.m_preamble.back()).empty())
         m_file.m_preamble.pop_back();
     m_file.m_root.FinishLoading();
-    return true;
+    return CStatus::Ok();
 }
 
 void RegistryReader::EndSection() {
@@ -313,8 +312,8 @@ void RegistryReader::Keep(std::string_view lines) {
 }
 
 void RegistryReader::Warn(int line, const char* cause, std::string_view text) {
-    std::string message = cause;
+    std::string message(cause);
     if (!text.empty())
         message.append(" '").append(text).append("'");
-    m_file.m_warnings.push_back({m_strFileName, line, std::move(message), ERROR_BADDB});
+    m_file.m_warnings.push_back({m_strFileName, line, std::move(message)});
 }

@@ -22,8 +22,8 @@
 class RegistryReader {
 public:
     RegistryReader(RegistryFile& file, std::string fileName);
-    // Reads file.m_text; false, with the reason in `error`, when it is not a registry file.
-    bool Read(RegistryError& error);
+    // Reads file.m_text; fails when it is not a registry file.
+    CStatus Read();
 
 private:
     bool NextLine();

@@ -2,14 +2,15 @@
 
 #include "platform/DurableFile.h"
 #include "platform/FilePath.h"
+#include "platform/registry/FileTime.h"
 #include "platform/registry/RegistryFile.h"
+#include "platform/registry/RegistryStatus.h"
 #include "platform/registry/WineServerProbe.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,9 +19,9 @@
 namespace {
 
 // `error` is the errno of the call that failed, taken before anything else can change errno.
-RegistryError IoError(const std::string& path, const std::string& what, int error) {
-    return {path, 0, what + ": " + std::strerror(error) + "; the file was not changed",
-            ERROR_REGISTRY_IO_FAILED};
+CStatus IoError(const std::string& path, const std::string& what, int error) {
+    return RegistryFailure(path, what + ": " + std::strerror(error) + "; the file was not changed",
+                           ERROR_REGISTRY_IO_FAILED);
 }
 
 // The file a path names, through symbolic links, so that saving replaces the file and keeps the
@@ -48,25 +49,17 @@ struct FolderLock {
 
 } // namespace
 
-std::uint64_t RegistrySaver::NowTicks() {
-    constexpr std::uint64_t kTicks1601To1970 = 116444736000000000ULL;
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return kTicks1601To1970 + static_cast<std::uint64_t>(now.tv_sec) * 10'000'000ULL +
-           static_cast<std::uint64_t>(now.tv_nsec) / 100;
-}
-
 void RegistrySaver::Stage(RegistrySaveStage stage) const {
     if (m_hook)
         m_hook(stage);
 }
 
-RegistryError RegistrySaver::Save(const std::vector<RegistryChange>& changes, bool* wrote) {
+CStatus RegistrySaver::Save(const std::vector<RegistryChange>& changes, bool* wrote) {
     bool written = false;
     if (wrote)
         *wrote = false;
     if (changes.empty())
-        return {};
+        return CStatus::Ok();
     const std::string path = ResolvedPath(m_strPath);
     std::string folder = SplitPath(path).directory;
     if (folder.empty())
@@ -85,42 +78,42 @@ RegistryError RegistrySaver::Save(const std::vector<RegistryChange>& changes, bo
     if (locked != 0)
         return IoError(m_strPath, "cannot lock its folder", locked);
     Stage(RegistrySaveStage::Locked);
-    RegistryError error = SaveLocked(path, lock.fd, changes, written);
+    CStatus saved = SaveLocked(path, lock.fd, changes, written);
     if (wrote)
         *wrote = written;
-    return error;
+    return saved;
 }
 
-RegistryError RegistrySaver::SaveLocked(const std::string& path, int folderFd,
-                                        const std::vector<RegistryChange>& changes, bool& wrote) {
+CStatus RegistrySaver::SaveLocked(const std::string& path, int folderFd,
+                                  const std::vector<RegistryChange>& changes, bool& wrote) {
     if (const pid_t server = WineServerProbe(m_strWineTempRoot).RunningServer(DirectoryOf(path))) {
         std::string who = server > 0 ? " (process " + std::to_string(server) + ")" : "";
-        return {m_strPath, 0,
-                "the wine server of this Wine prefix is running" + who +
-                    " and would overwrite the file when it saves its registry; stop it (wineserver "
-                    "-k) and save again. The file was not changed",
-                ERROR_SHARING_VIOLATION};
+        return RegistryFailure(
+            m_strPath,
+            "the wine server of this Wine prefix is running" + who +
+                " and would overwrite the file when it saves its registry; stop it (wineserver "
+                "-k) and save again. The file was not changed",
+            ERROR_SHARING_VIOLATION);
     }
     RegistryLoad current = RegistryFile::Load(path);
-    if (!current.file) {
-        current.error.m_strCause += "; the file was not changed";
-        return current.error;
-    }
-    const std::uint64_t now = NowTicks();
+    if (!current)
+        return CStatus::Error(current.Status().Why() + "; the file was not changed",
+                              current.Status().Code());
+    const std::uint64_t now = FileTimeNow();
     bool changed = false;
     for (const RegistryChange& change : changes) {
-        if (RegistryKey* key = current.file->Root().FindPath(change.m_strKeyPath))
+        if (RegistryKey* key = current.Value()->Root().FindPath(change.m_strKeyPath))
             changed |= key->SetValue(change.m_strValueName, change.m_dwType, change.m_data, now);
     }
     if (!changed)
-        return {};
-    RegistryError error = WriteReplacement(path, folderFd, current.file->Serialize());
-    wrote = !error.IsError();
-    return error;
+        return CStatus::Ok();
+    CStatus written = WriteReplacement(path, folderFd, current.Value()->Serialize());
+    wrote = written.IsOk();
+    return written;
 }
 
-RegistryError RegistrySaver::WriteReplacement(const std::string& path, int folderFd,
-                                              const std::string& text) {
+CStatus RegistrySaver::WriteReplacement(const std::string& path, int folderFd,
+                                        const std::string& text) {
     const std::string name = SplitPath(path).name;
     const std::string temporary = "." + name + ".saving";
     struct stat old {};
@@ -158,9 +151,8 @@ RegistryError RegistrySaver::WriteReplacement(const std::string& path, int folde
     Stage(RegistrySaveStage::Renamed);
     // The new file is in place: the changes are saved, and a failed sync only weakens that.
     if (const int failed = ErrorOf(m_folderSync ? m_folderSync(folderFd) : fsync(folderFd)))
-        return {m_strPath, 0,
-                std::string("saved, but its folder could not be synced (") + std::strerror(failed) +
-                    "), so a power cut may still undo the save",
-                ERROR_SUCCESS};
-    return {};
+        return CStatus::Ok().WithWarning(
+            m_strPath + ": saved, but its folder could not be synced (" + std::strerror(failed) +
+            "), so a power cut may still undo the save");
+    return CStatus::Ok();
 }

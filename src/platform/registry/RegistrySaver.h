@@ -5,10 +5,9 @@
 // process killed at any moment leaves the old file or the new one. A file that cannot be read
 // is never overwritten, and neither is one whose Wine prefix has a running wine server.
 
+#include "platform/Status.h"
 #include "platform/WinTypes.h"
-#include "platform/registry/RegistryError.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,17 +39,15 @@ public:
 
     // Applies the changes to the file as it is on disk now. A change whose key no longer exists is
     // dropped, as a write to a deleted key is on Windows. When no change alters the file nothing
-    // is written. `wrote`, when given, tells whether a new file was written. When the new file is
-    // in place but its folder could not be synced, the save succeeds with a warning that says so.
-    RegistryError Save(const std::vector<RegistryChange>& changes, bool* wrote = nullptr);
-
-    // The current time as FILETIME ticks (100 ns since 1601), the registry's time stamps.
-    static std::uint64_t NowTicks();
+    // is written. `wrote`, when given, tells whether a new file was written. A failure's code is
+    // the Win32 error for the registry calls. When the new file is in place but its folder could
+    // not be synced, the save succeeds with a warning that says so.
+    CStatus Save(const std::vector<RegistryChange>& changes, bool* wrote = nullptr);
 
 private:
-    RegistryError SaveLocked(const std::string& path, int folderFd,
-                             const std::vector<RegistryChange>& changes, bool& wrote);
-    RegistryError WriteReplacement(const std::string& path, int folderFd, const std::string& text);
+    CStatus SaveLocked(const std::string& path, int folderFd,
+                       const std::vector<RegistryChange>& changes, bool& wrote);
+    CStatus WriteReplacement(const std::string& path, int folderFd, const std::string& text);
     void Stage(RegistrySaveStage stage) const;
 
     std::string m_strPath;

@@ -1,17 +1,12 @@
 #include "platform/registry/RegistryText.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-unsigned HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    return (c | 0x20) - 'a' + 10;
-}
 
 bool IsOctalDigit(char c) {
     return c >= '0' && c <= '7';
@@ -50,19 +45,17 @@ void ParseUtf8Char(std::string_view src, std::size_t& i, unsigned char lead, std
     }
     if (value < kMinimum[length] || value > 0x10FFFF)
         return;
-    if (value <= 0xFFFF) {
-        out += static_cast<char16_t>(value);
-    } else {
-        value -= 0x10000;
-        out += static_cast<char16_t>(0xD800 | (value >> 10));
-        out += static_cast<char16_t>(0xDC00 | (value & 0x3FF));
-    }
+    AppendUtf16(out, value);
 }
 
 } // namespace
 
 bool IsAsciiHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+unsigned HexDigitValue(char c) {
+    return c <= '9' ? c - '0' : AsciiToLower(c) - 'a' + 10;
 }
 
 std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out) {
@@ -102,7 +95,7 @@ std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out
                 unsigned value = 0;
                 for (int digits = 0; digits < 4 && i < src.size() && IsAsciiHexDigit(src[i]);
                      ++digits)
-                    value = value * 16 + HexValue(src[i++]);
+                    value = value * 16 + HexDigitValue(src[i++]);
                 out += static_cast<char16_t>(value);
                 continue;
             }
@@ -151,26 +144,6 @@ void AppendEscaped(std::string& out, std::u16string_view str, const char escape[
             out += static_cast<char>(c);
         }
     }
-}
-
-std::u16string Utf8ToUtf16(std::string_view text) {
-    const std::string valid = MakeValidUtf8(text);
-    std::u16string out;
-    out.reserve(valid.size());
-    std::size_t i = 0;
-    while (i < valid.size()) {
-        const unsigned char lead = static_cast<unsigned char>(valid[i++]);
-        if (lead < 0x80)
-            out += static_cast<char16_t>(lead);
-        else
-            ParseUtf8Char(valid, i, lead, out);
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-    const std::string bytes = Utf16LeBytes(text);
-    return Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(bytes.data()), text.size());
 }
 
 std::string Utf16LeBytes(std::u16string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 
 bool IsAsciiHexDigit(char c);
+// The value of a digit for which IsAsciiHexDigit holds.
+unsigned HexDigitValue(char c);
 
 // Reads an escaped string from src up to `endChar`, as Wine's reader does: C escapes, \x with up
 // to four hex digits, octal with up to three digits, any other "\c" as c, raw UTF-8 (an invalid
@@ -17,11 +19,6 @@ std::size_t ParseEscaped(std::string_view src, char endChar, std::u16string& out
 
 // Appends str escaped as Wine writes it; the two characters of `escape` get a backslash too.
 void AppendEscaped(std::string& out, std::u16string_view str, const char escape[2]);
-
-// UTF-8 to UTF-16; an invalid byte sequence becomes U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view text);
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
 
 // Text as the registry stores it: UTF-16LE bytes, and back (an odd last byte is dropped).
 std::string Utf16LeBytes(std::u16string_view text);

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryWriter.h"
 
+#include "platform/registry/FileTime.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryText.h"
 
@@ -8,9 +9,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr std::uint64_t kTicksPerSecond = 10'000'000;
-constexpr std::uint64_t kTicks1601To1970 = 86400ULL * (369 * 365 + 89) * kTicksPerSecond;
 
 bool IsTimeOption(std::string_view line) {
     const std::size_t start = line.find_first_not_of(" \t\v\f\r");
@@ -97,7 +95,7 @@ void RegistryWriter::WriteSectionHeader(const RegistryKey& key) {
         AppendPath(key);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "] %u",
-                  static_cast<unsigned>((modified - kTicks1601To1970) / kTicksPerSecond));
+                  static_cast<unsigned>(FileTimeToUnixSeconds(modified)));
     m_out += buffer;
     m_out += m_eol;
     std::snprintf(buffer, sizeof buffer, "#time=%x%08x", static_cast<unsigned>(modified >> 32),
@@ -120,8 +118,7 @@ std::string RegistryWriter::FormatValue(const RegistryValue& value, std::string_
     }
     char buffer[32];
     const DWORD type = value.m_dwType;
-    const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-    if (text && IsTerminatedText(value)) {
+    if (IsTextType(type) && IsTerminatedText(value)) {
         if (type != REG_SZ) {
             std::snprintf(buffer, sizeof buffer, "str(%x):", unsigned(type));
             out += buffer;

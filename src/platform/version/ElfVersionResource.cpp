@@ -16,8 +16,8 @@ constexpr std::uint64_t kMaxVersionBlock = 0xFFFF;
 constexpr std::uint64_t kMaxSections = 1u << 20;     // far beyond any linker's output
 constexpr std::uint64_t kMaxSectionNames = 1u << 24; // likewise
 
-VersionResource Malformed(std::string cause) {
-    return VersionResource::Failure(VersionReadError::Malformed, std::move(cause));
+CStatus Malformed(std::string why) {
+    return VersionReadFailure(VersionReadError::Malformed, std::move(why));
 }
 
 // Reads integers of the file's byte order and class from bytes already read.
@@ -83,7 +83,7 @@ VersionResource FindElfVersionResource(const IByteSource& source) {
     std::uint64_t e_shstrndx = f.Read(header, f.Is64() ? 0x3E : 0x32, 2);
     const std::uint64_t entrySize = f.Is64() ? 64 : 40;
     if (e_shoff == 0)
-        return VersionResource::Failure(VersionReadError::NoVersionResource, "no section table");
+        return VersionReadFailure(VersionReadError::NoVersionResource, "no section table");
     if (e_shentsize < entrySize)
         return Malformed("ELF section headers too small");
 
@@ -122,5 +122,5 @@ VersionResource FindElfVersionResource(const IByteSource& source) {
             return Malformed("version section past the end of the file");
         return VersionBlockFromResourceData(std::move(bytes));
     }
-    return VersionResource::Failure(VersionReadError::NoVersionResource, "no version section");
+    return VersionReadFailure(VersionReadError::NoVersionResource, "no version section");
 }

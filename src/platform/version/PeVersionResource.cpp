@@ -37,8 +37,8 @@ struct IMAGE_RESOURCE_DIRECTORY_ENTRY {
     DWORD OffsetToData;
 };
 
-VersionResource Malformed(std::string cause) {
-    return VersionResource::Failure(VersionReadError::Malformed, std::move(cause));
+CStatus Malformed(std::string why) {
+    return VersionReadFailure(VersionReadError::Malformed, std::move(why));
 }
 
 class CPeImage {
@@ -48,7 +48,7 @@ public:
     VersionResource FindVersion();
 
 private:
-    std::optional<VersionResource> ReadHeaders();
+    CStatus ReadHeaders();
     std::optional<std::uint64_t> RvaToOffset(DWORD rva) const;
     std::optional<std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY>> ReadDirectory(DWORD offset) const;
 
@@ -59,7 +59,7 @@ private:
     std::vector<IMAGE_SECTION_HEADER> m_sections;
 };
 
-std::optional<VersionResource> CPeImage::ReadHeaders() {
+CStatus CPeImage::ReadHeaders() {
     std::vector<BYTE> bytes;
     if (!m_source.ReadAt(0, 64, bytes))
         return Malformed("DOS header past the end of the file");
@@ -74,7 +74,7 @@ std::optional<VersionResource> CPeImage::ReadHeaders() {
         return Malformed("PE header past the end of the file");
     const CByteView nt(bytes);
     if (nt.Dword(0) != kPeSignature)
-        return VersionResource::Failure(VersionReadError::UnknownFormat, "no PE signature");
+        return VersionReadFailure(VersionReadError::UnknownFormat, "no PE signature");
     const WORD NumberOfSections = *nt.Word(4 + 2);
     const WORD SizeOfOptionalHeader = *nt.Word(4 + 16);
     constexpr DWORD opt = 4 + 20;
@@ -86,8 +86,7 @@ std::optional<VersionResource> CPeImage::ReadHeaders() {
     const std::optional<DWORD> resourceRva = nt.Dword(directories + kResourceDirectoryIndex * 8);
     if (!NumberOfRvaAndSizes || *NumberOfRvaAndSizes <= kResourceDirectoryIndex || !resourceRva ||
         *resourceRva == 0)
-        return VersionResource::Failure(VersionReadError::NoVersionResource,
-                                        "no resource directory");
+        return VersionReadFailure(VersionReadError::NoVersionResource, "no resource directory");
     m_resourceRva = *resourceRva;
     m_sectionAlignment = nt.Dword(opt + 32).value_or(0);
     m_fileAlignment = nt.Dword(opt + 36).value_or(0);
@@ -98,8 +97,7 @@ std::optional<VersionResource> CPeImage::ReadHeaders() {
         table < m_source.Size() ? (m_source.Size() - table) / kSectionHeaderSize : 0;
     const std::uint64_t count = std::min<std::uint64_t>(NumberOfSections, inFile);
     if (count > 0 && !m_source.ReadAt(table, count * kSectionHeaderSize, bytes))
-        return VersionResource::Failure(VersionReadError::CannotOpen,
-                                        "the section table cannot be read");
+        return VersionReadFailure(VersionReadError::CannotOpen, "the section table cannot be read");
     const CByteView sections(bytes);
     m_sections.resize(count);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -107,7 +105,7 @@ std::optional<VersionResource> CPeImage::ReadHeaders() {
         m_sections[i] = {*sections.Dword(at + 8), *sections.Dword(at + 12),
                          *sections.Dword(at + 16), *sections.Dword(at + 20)};
     }
-    return std::nullopt;
+    return CStatus::Ok();
 }
 
 std::optional<std::uint64_t> CPeImage::RvaToOffset(DWORD rva) const {
@@ -161,8 +159,8 @@ Choose(const std::vector<IMAGE_RESOURCE_DIRECTORY_ENTRY>& entries, std::initiali
 }
 
 VersionResource CPeImage::FindVersion() {
-    if (std::optional<VersionResource> failure = ReadHeaders())
-        return std::move(*failure);
+    if (CStatus headers = ReadHeaders(); !headers)
+        return headers;
 
     // Exactly three levels, type, name and language, so no loop in the directory can recur.
     const auto types = ReadDirectory(0);
@@ -170,7 +168,7 @@ VersionResource CPeImage::FindVersion() {
         return Malformed("resource directory outside the file");
     const IMAGE_RESOURCE_DIRECTORY_ENTRY* type = Choose(*types, {kRtVersion}, false);
     if (!type)
-        return VersionResource::Failure(VersionReadError::NoVersionResource, "no version resource");
+        return VersionReadFailure(VersionReadError::NoVersionResource, "no version resource");
     if (!(type->OffsetToData & kHighBit))
         return Malformed("version resource type is not a directory");
     const auto names = ReadDirectory(type->OffsetToData & ~kHighBit);
@@ -178,8 +176,8 @@ VersionResource CPeImage::FindVersion() {
         return Malformed("version resource names outside the file");
     const IMAGE_RESOURCE_DIRECTORY_ENTRY* name = Choose(*names, {kVsVersionInfoId}, true);
     if (!name)
-        return VersionResource::Failure(VersionReadError::NoVersionResource,
-                                        "empty version resource directory");
+        return VersionReadFailure(VersionReadError::NoVersionResource,
+                                  "empty version resource directory");
     if (!(name->OffsetToData & kHighBit))
         return Malformed("version resource name is not a directory");
     const auto languages = ReadDirectory(name->OffsetToData & ~kHighBit);
@@ -188,8 +186,8 @@ VersionResource CPeImage::FindVersion() {
     const IMAGE_RESOURCE_DIRECTORY_ENTRY* language =
         Choose(*languages, {kLangNeutral, kLangEnglishUs}, true);
     if (!language)
-        return VersionResource::Failure(VersionReadError::NoVersionResource,
-                                        "empty version resource directory");
+        return VersionReadFailure(VersionReadError::NoVersionResource,
+                                  "empty version resource directory");
     if (language->OffsetToData & kHighBit)
         return Malformed("version resource language is not a data entry");
 
@@ -206,8 +204,8 @@ VersionResource CPeImage::FindVersion() {
     const std::uint64_t size =
         std::min<std::uint64_t>({dataSize, kMaxVersionBlock, m_source.Size() - *dataAt});
     if (!m_source.ReadAt(*dataAt, size, bytes))
-        return VersionResource::Failure(VersionReadError::CannotOpen,
-                                        "version resource data cannot be read");
+        return VersionReadFailure(VersionReadError::CannotOpen,
+                                  "version resource data cannot be read");
     return VersionBlockFromResourceData(std::move(bytes));
 }
 

@@ -1,8 +1,9 @@
 #include "platform/version/VersionInfo.h"
 
+#include "platform/AsciiCase.h"
 #include "platform/Utf8.h"
-#include "platform/registry/RegistryText.h"
 #include "platform/version/ByteView.h"
+#include "platform/version/VersionResource.h"
 
 #include <array>
 #include <cstring>
@@ -16,7 +17,6 @@ namespace {
 // needs more than three UTF-8 bytes, so converted values never overlap.
 constexpr DWORD kBufferMagic = 0x49565354; // "TSVI"
 constexpr std::size_t kBufferHeader = 8;
-constexpr std::size_t kNodeHeader = 6;
 constexpr WORD kTextType = 1;
 constexpr std::size_t kMaxQueryDepth = 16;
 
@@ -46,12 +46,12 @@ struct VersionNode {
 // (wLength 0). Offsets are relative to the block, so alignment is too.
 std::optional<VersionNode> NodeAt(const CByteView& block, std::size_t offset,
                                   std::size_t parentEnd) {
-    if (offset > parentEnd || parentEnd - offset < kNodeHeader)
+    if (offset > parentEnd || parentEnd - offset < kVersionNodeHeader)
         return std::nullopt;
     const WORD wLength = *block.Word(offset);
-    if (wLength < kNodeHeader || wLength > parentEnd - offset)
+    if (wLength < kVersionNodeHeader || wLength > parentEnd - offset)
         return std::nullopt;
-    VersionNode node{offset, offset + wLength,        offset + kNodeHeader,   0,
+    VersionNode node{offset, offset + wLength,        offset + kVersionNodeHeader, 0,
                      0,      *block.Word(offset + 2), *block.Word(offset + 4)};
     std::size_t at = node.keyOffset;
     while (true) {
@@ -74,11 +74,9 @@ std::size_t ValueBytes(const VersionNode& node) {
 bool KeyEquals(const CByteView& block, const VersionNode& node, std::u16string_view name) {
     if (node.keyUnits != name.size())
         return false;
-    const auto fold = [](char16_t c) {
-        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-    };
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (fold(static_cast<char16_t>(*block.Word(node.keyOffset + 2 * i))) != fold(name[i]))
+        if (AsciiToLower(static_cast<char16_t>(*block.Word(node.keyOffset + 2 * i))) !=
+            AsciiToLower(name[i]))
             return false;
     return true;
 }
@@ -130,16 +128,6 @@ QueryParts SplitQuery(std::u16string_view query) {
     return result;
 }
 
-bool IsStringFileInfo(std::u16string_view part) {
-    constexpr std::u16string_view kName = u"STRINGFILEINFO";
-    if (part.size() != kName.size())
-        return false;
-    for (std::size_t i = 0; i < part.size(); ++i)
-        if ((part[i] >= u'a' && part[i] <= u'z' ? part[i] - 32 : part[i]) != kName[i])
-            return false;
-    return true;
-}
-
 } // namespace
 
 std::vector<BYTE> MakeVersionInfoBuffer(const std::vector<BYTE>& block) {
@@ -156,18 +144,16 @@ DWORD GetFileVersionInfoSizeA(const char* lptstrFilename, DWORD* lpdwHandle) {
     if (!lptstrFilename)
         return 0;
     const VersionResource resource = ReadVersionResource(lptstrFilename);
-    return resource.error == VersionReadError::None
-               ? static_cast<DWORD>(BufferSize(resource.block.size()))
-               : 0;
+    return resource ? static_cast<DWORD>(BufferSize(resource->size())) : 0;
 }
 
 BOOL GetFileVersionInfoA(const char* lptstrFilename, DWORD, DWORD dwLen, void* lpData) {
     if (!lptstrFilename || !lpData)
         return FALSE;
     const VersionResource resource = ReadVersionResource(lptstrFilename);
-    if (resource.error != VersionReadError::None || dwLen < BufferSize(resource.block.size()))
+    if (!resource || dwLen < BufferSize(resource->size()))
         return FALSE;
-    const std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    const std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
     std::memcpy(lpData, buffer.data(), buffer.size());
     return TRUE;
 }
@@ -195,7 +181,8 @@ BOOL VerQueryValueA(void* pBlock, const char* lpSubBlock, void** lplpBuffer, uns
 
     const std::size_t room = node->end - node->valueOffset;
     const bool text =
-        node->wType == kTextType || (split.count > 0 && IsStringFileInfo(split.parts[0]));
+        node->wType == kTextType ||
+        (split.count > 0 && EqualsIgnoringAsciiCase(split.parts[0], u"StringFileInfo"));
     if (!text) {
         if (ValueBytes(*node) > room || (split.count == 0 && node->wValueLength == 0))
             return FALSE;

@@ -2,9 +2,8 @@
 // The version-information calls of Win32 (GetFileVersionInfoSizeA, GetFileVersionInfoA,
 // VerQueryValueA) over our own reader of PE and ELF modules. Text values come out as UTF-8.
 
-#include "platform/version/VersionResource.h"
+#include "platform/WinTypes.h"
 
-#include <string>
 #include <vector>
 
 struct VS_FIXEDFILEINFO {

@@ -1,6 +1,5 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistrySaver.h"
-#include "platform/registry/RegistryText.h"
 #include "support/RegistryFixtures.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
@@ -210,8 +209,7 @@ TEST_F(RegistryApiTest, SetsTheDefaultValueInMemoryAndFlushWritesIt) {
 
     HKEY read = Open("Software\\Halcyon Devices\\LWB_C:|LWB|\\ZPX1\\Build Tools");
     EXPECT_EQ(QueryText(read, nullptr), std::string("Software\\Halcyon Devices\\CGT_D:|") + '\0');
-    std::string why;
-    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS) << why;
+    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     RegCloseKey(read);
 
     RegResetMachine();
@@ -227,11 +225,9 @@ TEST_F(RegistryApiTest, AFlushKeepsWhatAnotherProcessSavedMeanwhile) {
     RegCloseKey(key);
 
     const std::string theirs("t\0h\0e\0i\0r\0s\0\0\0", 14);
-    ASSERT_FALSE(RegistrySaver(m_path)
-                     .Save({{u"Software\\Halcyon Devices", u"", REG_SZ, theirs}})
-                     .IsError());
-    std::string why;
-    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS) << why;
+    ASSERT_TRUE(RegistrySaver(m_path).Save({{u"Software\\Halcyon Devices", u"", REG_SZ, theirs}}));
+    const CStatus flushed = RegFlushMachine();
+    EXPECT_TRUE(flushed) << flushed.Why();
 
     RegResetMachine();
     HKEY maker = Open("Software\\Halcyon Devices");
@@ -249,14 +245,16 @@ TEST_F(RegistryApiTest, AFailedFlushKeepsTheChangesForTheNextOne) {
     RegCloseKey(key);
     const std::string good = ReadFileText(m_path);
     WriteFileText(m_path, "not a registry file\n");
-    std::string why;
-    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_BADDB);
-    EXPECT_NE(why.find(m_path + ": not a registry file"), std::string::npos) << why;
+    CStatus flushed = RegFlushMachine();
+    EXPECT_EQ(flushed.Code(), ERROR_BADDB);
+    EXPECT_NE(flushed.Why().find(m_path + ": not a registry file"), std::string::npos)
+        << flushed.Why();
     EXPECT_EQ(ReadFileText(m_path), "not a registry file\n");
 
     WriteFileText(m_path, good);
-    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS) << why;
-    EXPECT_EQ(why, "");
+    flushed = RegFlushMachine();
+    EXPECT_TRUE(flushed) << flushed.Why();
+    EXPECT_FALSE(flushed.HasWarning()) << flushed.Warning();
     RegResetMachine();
     HKEY read = Open("Software\\Halcyon Devices");
     EXPECT_EQ(QueryText(read, nullptr), std::string("kept") + '\0');
@@ -296,16 +294,15 @@ TEST_F(RegistryApiTest, UnreadableLinesAreReportedAndTheRestIsRead) {
     const std::vector<std::string> warnings = RegMachineWarnings();
     ASSERT_EQ(warnings.size(), 13u);
     EXPECT_EQ(warnings[1], m_path + ":5: Malformed value '\"a\"=bogus'");
-    EXPECT_EQ(RegMachineLoadError(), "");
+    EXPECT_TRUE(RegMachineLoadStatus());
 }
 
 TEST_F(RegistryApiTest, AMissingFileIsAnEmptyRegistry) {
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key),
               ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(RegMachineLoadError(), "");
-    std::string why;
-    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), ERROR_SUCCESS);
+    EXPECT_TRUE(RegMachineLoadStatus());
+    EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
     struct stat st {};
     EXPECT_NE(stat(m_path.c_str(), &st), 0) << "a flush of nothing wrote a file";
 }
@@ -341,11 +338,14 @@ TEST_F(RegistryApiTest, AnUnreadableFileFailsTheOpenAndTheFlushSaysWhy) {
         RegResetMachine();
         HKEY key = nullptr;
         EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &key), c.expected);
-        EXPECT_NE(RegMachineLoadError().find(path + ": "), std::string::npos);
-        EXPECT_NE(RegMachineLoadError().find(c.reason), std::string::npos) << RegMachineLoadError();
-        std::string why;
-        EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE, &why), c.expected);
-        EXPECT_EQ(why, RegMachineLoadError());
+        const CStatus load = RegMachineLoadStatus();
+        EXPECT_EQ(load.Code(), c.expected);
+        EXPECT_NE(load.Why().find(path + ": "), std::string::npos);
+        EXPECT_NE(load.Why().find(c.reason), std::string::npos) << load.Why();
+        EXPECT_EQ(RegFlushKey(HKEY_LOCAL_MACHINE), c.expected);
+        const CStatus flushed = RegFlushMachine();
+        EXPECT_EQ(flushed.Code(), c.expected);
+        EXPECT_EQ(flushed.Why(), load.Why());
     }
 }
 
@@ -356,7 +356,7 @@ TEST_F(RegistryApiTest, AnUnreadableFileIsAnErrorWithTheReason) {
     ASSERT_EQ(chmod(m_path.c_str(), 0), 0);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &key), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RegMachineLoadError(), m_path + ": Permission denied");
+    EXPECT_EQ(RegMachineLoadStatus().Why(), m_path + ": Permission denied");
 }
 
 } // namespace

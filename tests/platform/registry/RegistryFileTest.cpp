@@ -12,8 +12,8 @@ namespace {
 
 std::unique_ptr<RegistryFile> ParseOrFail(const std::string& text) {
     RegistryLoad load = RegistryFile::Parse(text, "test.reg");
-    EXPECT_TRUE(load.file) << load.error.Message();
-    return std::move(load.file);
+    EXPECT_TRUE(load) << load.Status().Why();
+    return load ? std::move(load).Value() : nullptr;
 }
 
 TEST(RegistryFileTest, AWineFileIsWrittenBackByteForByte) {

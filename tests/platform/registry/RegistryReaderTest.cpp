@@ -1,3 +1,4 @@
+#include "platform/Utf8.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryText.h"
@@ -11,14 +12,13 @@ namespace {
 
 std::unique_ptr<RegistryFile> LoadFixture(const std::string& name) {
     RegistryLoad load = RegistryFile::Load(RegistryFixture(name));
-    EXPECT_TRUE(load.file) << load.error.Message();
-    return std::move(load.file);
+    EXPECT_TRUE(load) << load.Status().Why();
+    return load ? std::move(load).Value() : nullptr;
 }
 
 // A value's data as the ANSI calls see it: text in UTF-8, anything else as stored.
 std::string Data(const RegistryValue& value) {
-    if (value.m_dwType != REG_SZ && value.m_dwType != REG_EXPAND_SZ &&
-        value.m_dwType != REG_MULTI_SZ)
+    if (!IsTextType(value.m_dwType))
         return value.m_data;
     return Utf16ToUtf8(Utf16LeUnits(value.m_data));
 }
@@ -114,7 +114,7 @@ TEST(RegistryReaderTest, ReportsEachUnreadableLineWithFileAndLineAndSkipsIt) {
     auto file = LoadFixture("malformed.reg");
     ASSERT_TRUE(file);
     std::vector<int> lines;
-    for (const RegistryError& warning : file->Warnings()) {
+    for (const RegistryLineWarning& warning : file->Warnings()) {
         lines.push_back(warning.m_nLine);
         EXPECT_EQ(warning.m_strFile, RegistryFixture("malformed.reg"));
     }
@@ -139,8 +139,9 @@ TEST(RegistryReaderTest, ARoundTripDropsBlankLinesInSectionsRepeatedHeadersAndNu
                                          "[A] 2\n"
                                          "\"y\"=\"3\"\n") +
                              std::string(" \0\"z\"=\"4\"\n", 10);
-    auto file = RegistryFile::Parse(text, "x.reg").file;
-    ASSERT_TRUE(file);
+    RegistryLoad load = RegistryFile::Parse(text, "x.reg");
+    ASSERT_TRUE(load);
+    const std::unique_ptr<RegistryFile>& file = load.Value();
     ASSERT_EQ(file->Warnings().size(), 1u);
     EXPECT_EQ(file->Warnings()[0].Message(),
               "x.reg:11: Line begins with a NUL byte; it is dropped");
@@ -161,12 +162,12 @@ TEST(RegistryReaderTest, AFileWithoutTheHeaderIsNotARegistryFile) {
          {"", "REGEDIT4\n", "WINE REGISTRY Version 1\n", " WINE REGISTRY Version 2\n",
           "\xEF\xBB\xBFWINE REGISTRY Version 2\n"}) {
         RegistryLoad load = RegistryFile::Parse(text, "x.reg");
-        EXPECT_FALSE(load.file) << text;
-        EXPECT_EQ(load.error.m_code, ERROR_BADDB);
-        EXPECT_EQ(load.error.Message().rfind("x.reg: not a registry file", 0), 0u);
+        EXPECT_FALSE(load) << text;
+        EXPECT_EQ(load.Status().Code(), ERROR_BADDB);
+        EXPECT_EQ(load.Status().Why().rfind("x.reg: not a registry file", 0), 0u);
     }
     RegistryLoad load = RegistryFile::Load(RegistryFixture("no-header.reg"));
-    EXPECT_FALSE(load.file);
+    EXPECT_FALSE(load);
 }
 
 // What reads writes back to text that reads to the same keys and values and writes back the
@@ -183,14 +184,16 @@ TEST(RegistryReaderTest, EveryFixtureSurvivesARoundTrip) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         const std::string text = ReadFileText(RegistryFixture(c.fixture));
-        auto first = RegistryFile::Parse(text, c.fixture).file;
-        ASSERT_TRUE(first);
+        const RegistryLoad firstLoad = RegistryFile::Parse(text, c.fixture);
+        ASSERT_TRUE(firstLoad) << firstLoad.Status().Why();
+        const RegistryFile* first = firstLoad.Value().get();
         const std::string once = first->Serialize();
         if (c.exact) {
             EXPECT_EQ(once, text);
         }
-        auto second = RegistryFile::Parse(once, c.fixture).file;
-        ASSERT_TRUE(second);
+        const RegistryLoad secondLoad = RegistryFile::Parse(once, c.fixture);
+        ASSERT_TRUE(secondLoad) << secondLoad.Status().Why();
+        const RegistryFile* second = secondLoad.Value().get();
         EXPECT_EQ(second->Serialize(), once);
         EXPECT_EQ(second->Warnings().size(), first->Warnings().size());
         std::vector<const RegistryKey*> a{&first->Root()}, b{&second->Root()};

@@ -8,6 +8,7 @@
 // SIGKILL at a stage of the save (waiting, locked, written, renamed); --pause-at prints "paused"
 // there and waits for a line on standard input; --tell-at prints the stage's name there.
 
+#include "platform/Utf8.h"
 #include "platform/registry/RegistrySaver.h"
 #include "platform/registry/RegistryText.h"
 
@@ -84,10 +85,10 @@ int main(int argc, char** argv) {
             continue;
         const std::string text =
             times > 0 ? std::string(argv[3]) + " " + std::to_string(round) : std::string(argv[3]);
-        const RegistryError error =
+        const CStatus saved =
             saver.Save({{Utf8ToUtf16(argv[2]), u"", 1 /* REG_SZ */, StringValueData(text)}});
-        if (error.IsError()) {
-            std::fprintf(stderr, "%s\n", error.Message().c_str());
+        if (!saved) {
+            std::fprintf(stderr, "%s\n", saved.Why().c_str());
             return 1;
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistrySaver.h"
 
+#include "platform/Utf8.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryText.h"
@@ -32,9 +33,9 @@ RegistryChange DefaultValue(const std::string& key, const std::string& text) {
 // The default value of key in the file at path as UTF-8 without its NUL, or why there is none.
 std::string DefaultValueIn(const std::string& path, const std::string& key) {
     RegistryLoad load = RegistryFile::Load(path);
-    if (!load.file)
-        return "<unreadable: " + load.error.Message() + ">";
-    const RegistryKey* k = load.file->Root().FindPath(Utf8ToUtf16(key));
+    if (!load)
+        return "<unreadable: " + load.Status().Why() + ">";
+    const RegistryKey* k = load.Value()->Root().FindPath(Utf8ToUtf16(key));
     const RegistryValue* value = k ? k->FindValue(u"") : nullptr;
     if (!value)
         return "<missing>";
@@ -118,7 +119,7 @@ TEST_F(RegistrySaverTest, AWriterKilledAtAnyStageLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(helper.Wait(), -SIGKILL);
         EXPECT_EQ(DefaultValueIn(m_path, kKey), c.newFile ? "new" : kOldValue);
         // The lock died with the writer, and what it left behind does not stop the next save.
-        EXPECT_FALSE(RegistrySaver(m_path).Save({DefaultValue(kKey, "after")}).IsError());
+        EXPECT_TRUE(RegistrySaver(m_path).Save({DefaultValue(kKey, "after")}));
         EXPECT_EQ(DefaultValueIn(m_path, kKey), "after");
     }
 }
@@ -173,12 +174,11 @@ TEST_F(RegistrySaverTest, ASaveThatChangesNothingWritesNothing) {
     struct stat before {};
     ASSERT_EQ(stat(m_path.c_str(), &before), 0);
     bool wrote = true;
-    EXPECT_FALSE(RegistrySaver(m_path).Save({DefaultValue(kKey, kOldValue)}, &wrote).IsError());
+    EXPECT_TRUE(RegistrySaver(m_path).Save({DefaultValue(kKey, kOldValue)}, &wrote));
     EXPECT_FALSE(wrote);
-    EXPECT_FALSE(
-        RegistrySaver(m_path).Save({DefaultValue("Software\\Gone", "x")}, &wrote).IsError());
+    EXPECT_TRUE(RegistrySaver(m_path).Save({DefaultValue("Software\\Gone", "x")}, &wrote));
     EXPECT_FALSE(wrote);
-    EXPECT_FALSE(RegistrySaver(m_path).Save({}, &wrote).IsError());
+    EXPECT_TRUE(RegistrySaver(m_path).Save({}, &wrote));
     EXPECT_FALSE(wrote);
     struct stat after {};
     ASSERT_EQ(stat(m_path.c_str(), &after), 0);
@@ -191,7 +191,7 @@ TEST_F(RegistrySaverTest, KeepsTheModeAndSavesThroughASymbolicLink) {
     const std::string link = m_dir.File("link.reg");
     ASSERT_EQ(symlink(m_path.c_str(), link.c_str()), 0);
     bool wrote = false;
-    EXPECT_FALSE(RegistrySaver(link).Save({DefaultValue(kKey, "x")}, &wrote).IsError());
+    EXPECT_TRUE(RegistrySaver(link).Save({DefaultValue(kKey, "x")}, &wrote));
     EXPECT_TRUE(wrote);
     struct stat st {};
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
@@ -209,14 +209,10 @@ TEST_F(RegistrySaverTest, AFileThatCannotBeReadIsNeverOverwritten) {
     for (const auto& c : cases) {
         ScopedTempDir dir;
         const std::string path = dir.File("system.reg");
-        if (c.text)
-            WriteFileText(path, c.text);
-        else
-            ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
-        const RegistryError error = RegistrySaver(path).Save({DefaultValue("", "x")});
-        EXPECT_EQ(error.m_code, c.code);
-        EXPECT_NE(error.Message().find("the file was not changed"), std::string::npos)
-            << error.Message();
+        ASSERT_TRUE(WriteFileOrFolder(path, c.text));
+        const CStatus error = RegistrySaver(path).Save({DefaultValue("", "x")});
+        EXPECT_EQ(error.Code(), c.code);
+        EXPECT_NE(error.Why().find("the file was not changed"), std::string::npos) << error.Why();
         if (c.text) {
             EXPECT_EQ(ReadFileText(path), c.text);
         }
@@ -233,8 +229,7 @@ TEST_F(RegistrySaverTest, AWriteThatFailsLeavesTheOldFileAndSaysWhy) {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{64, 64};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string message =
-            RegistrySaver(m_path).Save({DefaultValue(kKey, "new")}).Message();
+        const std::string message = RegistrySaver(m_path).Save({DefaultValue(kKey, "new")}).Why();
         (void)!write(pipeFds[1], message.data(), message.size());
         _exit(0);
     }
@@ -260,18 +255,20 @@ TEST_F(RegistrySaverTest, AFolderThatCannotBeSyncedAfterTheRenameIsASaveWithAWar
         return -1;
     });
     bool wrote = false;
-    const RegistryError result = saver.Save({DefaultValue(kKey, "new")}, &wrote);
-    EXPECT_FALSE(result.IsError());
-    EXPECT_TRUE(result.IsWarning());
+    const CStatus result = saver.Save({DefaultValue(kKey, "new")}, &wrote);
+    EXPECT_TRUE(result) << result.Why();
     EXPECT_TRUE(wrote);
-    EXPECT_NE(result.Message().find(std::strerror(EIO)), std::string::npos) << result.Message();
+    EXPECT_NE(result.Warning().find(m_path + ": saved, but its folder could not be synced (" +
+                                    std::strerror(EIO) + ")"),
+              std::string::npos)
+        << result.Warning();
     EXPECT_EQ(DefaultValueIn(m_path, kKey), "new");
 }
 
 TEST_F(RegistrySaverTest, AMissingFileIsCreatedWithTheRootValueOnly) {
     const std::string path = m_dir.File("new.reg");
     bool wrote = false;
-    EXPECT_FALSE(RegistrySaver(path).Save({DefaultValue("", "root")}, &wrote).IsError());
+    EXPECT_TRUE(RegistrySaver(path).Save({DefaultValue("", "root")}, &wrote));
     EXPECT_TRUE(wrote);
     EXPECT_EQ(DefaultValueIn(path, ""), "root");
     EXPECT_EQ(ReadFileText(path).rfind(
@@ -335,14 +332,14 @@ TEST_F(RegistrySaverTest, ASaveIsRefusedWhileThePrefixsWineServerRuns) {
     {
         FakeWineServer server(wineTemp.Path().string(), m_dir.Path().string());
         ASSERT_GT(server.pid, 0);
-        const RegistryError error = saver.Save({DefaultValue(kKey, "x")});
-        EXPECT_EQ(error.m_code, ERROR_SHARING_VIOLATION);
-        EXPECT_NE(error.Message().find("wine server"), std::string::npos) << error.Message();
-        EXPECT_NE(error.Message().find(std::to_string(server.pid)), std::string::npos);
+        const CStatus error = saver.Save({DefaultValue(kKey, "x")});
+        EXPECT_EQ(error.Code(), ERROR_SHARING_VIOLATION);
+        EXPECT_NE(error.Why().find("wine server"), std::string::npos) << error.Why();
+        EXPECT_NE(error.Why().find(std::to_string(server.pid)), std::string::npos);
         EXPECT_EQ(ReadFileText(m_path), before);
     }
     // The server's folder stays behind when it stops; only its lock counts.
-    EXPECT_FALSE(saver.Save({DefaultValue(kKey, "x")}).IsError());
+    EXPECT_TRUE(saver.Save({DefaultValue(kKey, "x")}));
     EXPECT_EQ(DefaultValueIn(m_path, kKey), "x");
 }
 

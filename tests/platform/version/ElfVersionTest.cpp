@@ -1,5 +1,6 @@
 #include "platform/version/CMemorySource.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 #include "support/VersionImageBuilder.h"
 #include "support/VersionQuery.h"
 
@@ -21,7 +22,8 @@ TEST(ElfVersionTest, ReadsTheSectionOfABuiltModule) {
 }
 
 TEST(ElfVersionTest, AModuleWithoutTheSectionHasNoVersion) {
-    EXPECT_EQ(ReadVersionResource("/proc/self/exe").error, VersionReadError::NoVersionResource);
+    EXPECT_EQ(VersionReadErrorOf(ReadVersionResource("/proc/self/exe")),
+              VersionReadError::NoVersionResource);
 }
 
 // A minimal ELF file: the header, then sections null, ".shstrtab" and ".rsrc_version" with their
@@ -84,9 +86,8 @@ TEST(ElfVersionTest, ReadsBothClassesAndByteOrders) {
     for (const bool is64 : {false, true})
         for (const bool bigEndian : {false, true}) {
             const VersionResource resource = Read(BuildElf(StandardBlock(), is64, bigEndian).bytes);
-            ASSERT_EQ(resource.error, VersionReadError::None)
-                << is64 << bigEndian << resource.cause;
-            std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+            ASSERT_TRUE(resource) << is64 << bigEndian << resource.Status().Why();
+            std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
             EXPECT_EQ(QueryText(buffer, "\\StringFileInfo\\040904B0\\CompanyName"),
                       "CompanyName value");
         }
@@ -115,7 +116,7 @@ TEST(ElfVersionTest, BrokenFilesAreRefused) {
     for (const Case& c : cases) {
         ElfImage image = BuildElf(StandardBlock(), true, false);
         c.breakIt(image);
-        EXPECT_EQ(Read(image.bytes).error, c.error) << c.name;
+        EXPECT_EQ(VersionReadErrorOf(Read(image.bytes)), c.error) << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 #include "support/VersionQuery.h"
 
 #include <filesystem>
@@ -20,10 +21,10 @@ TEST(VersionCorpusTest, ReadsEveryFileOfThePeCorpus) {
             continue;
         ++files;
         const VersionResource resource = ReadVersionResource(entry.path().string());
-        if (resource.error != VersionReadError::None)
+        if (!resource)
             continue;
         ++withVersion;
-        std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+        std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
         QueryBinary(buffer, "\\");
         const auto translations = QueryBinary(buffer, "\\VarFileInfo\\Translation");
         for (std::size_t i = 0; translations && i + 4 <= translations->size(); i += 4) {

@@ -1,5 +1,6 @@
 #include "platform/version/VersionInfo.h"
 
+#include "platform/version/VersionResource.h"
 #include "support/ScopedTempDir.h"
 #include "support/VersionQuery.h"
 
@@ -131,8 +132,8 @@ TEST(VersionInfoTest, FilesWithoutVersionInformation) {
     };
     for (const Case& c : cases) {
         const VersionResource resource = ReadVersionResource(c.path);
-        EXPECT_EQ(resource.error, c.error) << c.path;
-        EXPECT_FALSE(resource.cause.empty()) << c.path;
+        EXPECT_EQ(VersionReadErrorOf(resource), c.error) << c.path;
+        EXPECT_FALSE(resource.Status().Why().empty()) << c.path;
         DWORD handle = 7;
         EXPECT_EQ(GetFileVersionInfoSizeA(c.path.c_str(), &handle), 0u) << c.path;
         EXPECT_EQ(handle, 0u);

@@ -1,5 +1,6 @@
 #include "platform/version/CMemorySource.h"
 #include "platform/version/VersionInfo.h"
+#include "platform/version/VersionResource.h"
 #include "support/VersionImageBuilder.h"
 #include "support/VersionQuery.h"
 
@@ -17,8 +18,8 @@ VersionResource Read(const Bytes& bytes) {
 TEST(VersionMalformedTest, TheGeneratedImageIsReadInBothFormats) {
     for (const bool pe32Plus : {false, true}) {
         const VersionResource resource = Read(BuildPe(StandardBlock(), pe32Plus).bytes);
-        ASSERT_EQ(resource.error, VersionReadError::None) << resource.cause;
-        std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+        ASSERT_TRUE(resource) << resource.Status().Why();
+        std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
         EXPECT_EQ(QueryText(buffer, "\\StringFileInfo\\040904B0\\FileVersion"),
                   "FileVersion value");
     }
@@ -32,8 +33,8 @@ TEST(VersionMalformedTest, ResourceDataRunningPastItsSectionIsReadFromTheFile) {
     PutDword(image.bytes, image.section + 8, toBlock);  // VirtualSize
     PutDword(image.bytes, image.section + 16, toBlock); // SizeOfRawData
     const VersionResource resource = Read(image.bytes);
-    ASSERT_EQ(resource.error, VersionReadError::None) << resource.cause;
-    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.block);
+    ASSERT_TRUE(resource) << resource.Status().Why();
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
     EXPECT_EQ(QueryText(buffer, "\\StringFileInfo\\040904B0\\ProductVersion"),
               "ProductVersion value");
     EXPECT_TRUE(QueryBinary(buffer, "\\VarFileInfo\\Translation"));
@@ -99,8 +100,8 @@ TEST(VersionMalformedTest, BrokenImagesAreRefused) {
             PeImage image = BuildPe(StandardBlock(), pe32Plus);
             c.breakIt(image);
             const VersionResource resource = Read(image.bytes);
-            EXPECT_EQ(resource.error, c.error)
-                << c.name << (pe32Plus ? " (PE32+)" : "") << ": " << resource.cause;
+            EXPECT_EQ(VersionReadErrorOf(resource), c.error)
+                << c.name << (pe32Plus ? " (PE32+)" : "") << ": " << resource.Status().Why();
         }
 }
 

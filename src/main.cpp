@@ -1,8 +1,9 @@
 // The program's entry: long options, then the command-line modes, and only when those go on
-// interactively the Qt application, so that the modes need no display.
+// interactively the window, from a module loaded then. Nothing here links Qt, so the modes start
+// quickly and need no display.
 
-#include "app/CToolshedApp.h"
 #include "cli/CModeRunner.h"
+#include "cli/InteractiveStart.h"
 #include "cli/LongOptions.h"
 #include "platform/TerminalMessageService.h"
 
@@ -16,7 +17,5 @@ int main(int argc, char* argv[]) {
     const ModeResult mode = CModeRunner(terminal).Run(commandLine);
     if (!mode.continueInteractive)
         return mode.exitCode;
-
-    CToolshedApp app(argc, argv);
-    return app.Run(mode.refreshRequested);
+    return RunInteractive(argc, argv, mode.refreshRequested);
 }

@@ -1,0 +1,57 @@
+#pragma once
+// One IDE installation: its catalog entry, its plug-ins filed by company (similar company names
+// merged), its information pages with the web-update block, and its web and update commands.
+
+#include "engine/CCatalogRecord.h"
+#include "nodes/CTreeNode.h"
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+class CCategoryNode;
+class CPluginNode;
+
+class CLwbNode : public CTreeNode {
+public:
+    CLwbNode(const std::string& name, const CCatalogRecord& record, const std::string& key);
+
+    // The detailed page ends with the web-update block.
+    CSize DrawInfo(CDC* pDC, BOOL bDetailed) override;
+    UINT GetIconId() const override;
+    std::string GetTypeName() const override { return "Larkspur Workbench Installation"; }
+    void GetProperties(PropertyList& list) const override;
+    void GetDetailedProperties(PropertyList& list) const override;
+
+    // Files the plug-in under the category of its company, linked when this installation's
+    // record lists its key.
+    void AddPlugin(std::unique_ptr<CPluginNode> plugin);
+    // The recorded company name this one matches, else this one, recorded from now on.
+    std::string MatchCompany(const std::string& company);
+
+    // Only in memory: the record's web-update properties.
+    void SetWebSettings(BOOL bAutoLaunch, int nDays, const std::string& urlBase,
+                        const std::string& section);
+    // The Web Settings dialog; TRUE when the user confirmed it.
+    BOOL EditWebSettings();
+    void WebUpdate();
+    void WebSupport();
+    // Always reports that the update failed.
+    BOOL Update();
+
+    BOOL IsCurrent() const;
+    std::string GetLocationText() const { return m_entry.GetLocation(); }
+    std::string GetVersionText() const { return m_entry.GetSdkVersion(); }
+    const CCatalogEntry& GetEntry() const { return m_entry; }
+
+private:
+    CCategoryNode* CategoryNamed(const std::string& name);
+
+    std::vector<std::string> m_companies;
+    // Category names compare byte by byte.
+    std::map<std::string, CCategoryNode*> m_categories;
+    CCatalogEntry m_entry;
+};
+
+// The length of the longest common subsequence of a and b, byte by byte, case-sensitive.
+std::size_t LongestCommonSubsequence(std::string_view a, std::string_view b);

@@ -1,0 +1,79 @@
+#include "nodes/CPluginNode.h"
+
+#include "engine/CToolshedDoc.h"
+#include "nodes/CNodeTree.h"
+#include "nodes/NodeImages.h"
+#include "platform/UrlOpener.h"
+
+CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
+                         const std::string& key)
+    : CTreeNode(name), m_entry(record, key) {
+    SetName(name + " <" + m_entry.GetFileVersion() + ">");
+    SetImage(kImagePlugin);
+    m_bNew = (record.m_dwFlags & kRecordFlagNewPlugin) != 0;
+    AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);
+}
+
+UINT CPluginNode::GetIconId() const {
+    return kIconPlugin;
+}
+
+BOOL CPluginNode::Enable(BOOL bEnable) {
+    CToolshedDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return FALSE;
+    if (!doc->bLinkPlugIns(m_strInstallationKey.c_str(), m_entry.m_strKey.c_str(),
+                           bEnable ? 1 : 0)) {
+        ShowMessage(bEnable ? "Unable to add plugin!" : "Unable to remove plugin!");
+        return FALSE;
+    }
+    SetEnabledState(bEnable);
+    doc->SetModifiedFlag(TRUE);
+    return TRUE;
+}
+
+void CPluginNode::SetEnabledState(BOOL bEnabled) {
+    ShowEnabledState(bEnabled);
+    m_bEnabled = bEnabled != FALSE;
+}
+
+void CPluginNode::HideCheckBox() {
+    m_tvItem.stateMask = m_bNew ? TVIS_OVERLAYMASK : 0;
+    m_bCheckable = false;
+}
+
+void CPluginNode::ShowHelp() {
+    if (m_entry.m_strHelpFile.empty() || m_pTree == nullptr)
+        return;
+    const std::string path = m_entry.GetDirectory() + m_entry.m_strHelpFile;
+    const CStatus opened = m_pTree->GetOpener().Open(FileUrl(path));
+    if (!opened)
+        ShowMessage("Unable to open the help file " + path + ": " + opened.Why());
+}
+
+void CPluginNode::GetProperties(PropertyList& list) const {
+    list.emplace_back("Name:", m_entry.GetDisplayName());
+    list.emplace_back("File Version:", m_entry.GetFileVersion());
+    list.emplace_back("Company:", m_entry.GetCompanyName());
+    list.emplace_back("Copyright:", m_entry.GetLegalCopyright());
+    list.emplace_back("Description:", m_entry.GetFileDescription());
+    list.emplace_back("Processor(s) Supported:", m_entry.GetProcessors());
+    list.emplace_back("Product Info:", m_entry.GetProductInfo());
+}
+
+void CPluginNode::GetDetailedProperties(PropertyList& list) const {
+    // The summary's pairs with the location after the name, then the rest.
+    PropertyList summary;
+    GetProperties(summary);
+    list.push_back(summary.front());
+    list.emplace_back("Location:", m_entry.GetLocation());
+    list.insert(list.end(), summary.begin() + 1, summary.end());
+    list.emplace_back("SDK Version:", m_entry.GetSdkVersion());
+    list.emplace_back("Internal Name:", m_entry.GetInternalName());
+    list.emplace_back("Original Filename:", m_entry.GetOriginalFilename());
+    list.emplace_back("Product Name:", m_entry.GetProductName());
+    list.emplace_back("Product Version:", m_entry.GetProductVersion());
+    list.emplace_back("Tag Name:", m_entry.m_strKey);
+    list.emplace_back("Sku:", m_entry.GetSku());
+    list.emplace_back("Help File:", m_entry.GetHelpFile());
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A plug-in of one installation: its catalog entry, the installation it links to, its check box
+// (unless it is in a group), its "new" overlay and its ghosting while unlinked.
+
+#include "engine/CCatalogRecord.h"
+#include "nodes/CTreeNode.h"
+
+class CPluginNode : public CTreeNode {
+public:
+    // Shown as name + " <" + the module's file version + ">".
+    CPluginNode(const std::string& name, const CCatalogRecord& record, const std::string& key);
+
+    // Links (TRUE) or unlinks the plug-in through the engine; on refusal says so and changes
+    // nothing.
+    BOOL Enable(BOOL bEnable) override;
+    // Opens the help file beside the module.
+    void ShowHelp() override;
+    UINT GetIconId() const override;
+    std::string GetTypeName() const override { return "Plugin"; }
+    void GetProperties(PropertyList& list) const override;
+    void GetDetailedProperties(PropertyList& list) const override;
+    // What the tree shows: the check box if it has one, ghosting while disabled.
+    virtual void SetEnabledState(BOOL bEnabled);
+
+    // Before insertion into a group: the group shows the check box, the "new" overlay stays.
+    void HideCheckBox();
+    void SetInstallationKey(std::string key) { m_strInstallationKey = std::move(key); }
+    const std::string& GetInstallationKey() const { return m_strInstallationKey; }
+    const CCatalogEntry& GetEntry() const { return m_entry; }
+    bool IsEnabled() const { return m_bEnabled; }
+
+private:
+    CCatalogEntry m_entry;
+    std::string m_strInstallationKey;
+    bool m_bEnabled = false;
+};
