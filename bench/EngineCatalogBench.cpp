@@ -32,6 +32,8 @@ public:
         Load();
         for (int i = 0; i < kInstallations; ++i) {
             std::string module = (m_dir / ("lwb" + std::to_string(i)) / "bin/lwb.exe").string();
+            std::filesystem::create_directories(m_dir / ("lwb" + std::to_string(i)) / "bin");
+            std::ofstream(module) << "ELF";
             bInstallLWB(module.c_str(), "3.00", i % 2 ? "x86,arm" : "*", "Acme-1-3.0",
                         ("Bench " + std::to_string(i)).c_str(), "", "R-1");
         }

@@ -2,6 +2,7 @@
 
 #include "CSqliteTransaction.h"
 #include "CatalogText.h"
+#include "Clock.h"
 
 #include <filesystem>
 #include <system_error>
@@ -47,6 +48,60 @@ CREATE TABLE web_settings(
     url_base TEXT NOT NULL,
     section TEXT NOT NULL);
 )sql",
+    // Keys compare without letter case, as registry keys do; the journals applied are recorded,
+    // so that no journal is applied twice.
+    R"sql(
+CREATE TABLE installations_new(
+    key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE,
+    file TEXT NOT NULL,
+    name TEXT NOT NULL,
+    version REAL NOT NULL,
+    processors TEXT NOT NULL,
+    sku TEXT NOT NULL,
+    registration TEXT NOT NULL,
+    help_file TEXT NOT NULL,
+    description TEXT NOT NULL,
+    access_time INTEGER NOT NULL,
+    access_event TEXT NOT NULL);
+CREATE TABLE plugins_new(
+    key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE,
+    file TEXT NOT NULL,
+    name TEXT NOT NULL,
+    version REAL NOT NULL,
+    processors TEXT NOT NULL,
+    groups TEXT NOT NULL,
+    help_file TEXT NOT NULL,
+    description TEXT NOT NULL,
+    sku TEXT NOT NULL);
+CREATE TABLE links_new(
+    install_key TEXT NOT NULL COLLATE NOCASE
+        REFERENCES installations_new(key) ON DELETE CASCADE,
+    plugin_key TEXT NOT NULL COLLATE NOCASE REFERENCES plugins_new(key) ON DELETE CASCADE,
+    PRIMARY KEY(install_key, plugin_key)) WITHOUT ROWID;
+CREATE TABLE web_settings_new(
+    install_key TEXT PRIMARY KEY NOT NULL COLLATE NOCASE
+        REFERENCES installations_new(key) ON DELETE CASCADE,
+    auto_launch INTEGER NOT NULL,
+    frequency INTEGER NOT NULL,
+    url_base TEXT NOT NULL,
+    section TEXT NOT NULL);
+INSERT OR IGNORE INTO installations_new SELECT * FROM installations ORDER BY rowid;
+INSERT OR IGNORE INTO plugins_new SELECT * FROM plugins ORDER BY rowid;
+INSERT OR IGNORE INTO links_new SELECT * FROM links;
+INSERT OR IGNORE INTO web_settings_new SELECT * FROM web_settings ORDER BY rowid;
+DROP TABLE links;
+DROP TABLE web_settings;
+DROP TABLE plugins;
+DROP TABLE installations;
+ALTER TABLE installations_new RENAME TO installations;
+ALTER TABLE plugins_new RENAME TO plugins;
+ALTER TABLE links_new RENAME TO links;
+ALTER TABLE web_settings_new RENAME TO web_settings;
+CREATE INDEX links_by_plugin ON links(plugin_key);
+CREATE TABLE applied_journals(
+    id TEXT PRIMARY KEY NOT NULL,
+    applied_at INTEGER NOT NULL);
+)sql",
 };
 
 constexpr const char* kSelectInstallations =
@@ -72,22 +127,26 @@ constexpr const char* kUpsertPlugin =
     "file = ?2, name = ?3, version = ?4, processors = ?5, groups = ?6, help_file = ?7, "
     "description = ?8, sku = ?9";
 constexpr const char* kDeletePlugin = "DELETE FROM plugins WHERE key = ?1";
-constexpr const char* kSelectLinks = "SELECT install_key, plugin_key FROM links";
+constexpr const char* kSelectLinks =
+    "SELECT install_key, plugin_key FROM links ORDER BY install_key, plugin_key";
+// Rows that refer to others take their keys as stored, whatever the case they were given in.
 constexpr const char* kInsertLink =
-    "INSERT OR IGNORE INTO links(install_key, plugin_key) SELECT ?1, ?2 "
-    "WHERE EXISTS(SELECT 1 FROM installations WHERE key = ?1) "
-    "AND EXISTS(SELECT 1 FROM plugins WHERE key = ?2)";
+    "INSERT OR IGNORE INTO links(install_key, plugin_key) SELECT i.key, p.key "
+    "FROM installations AS i, plugins AS p WHERE i.key = ?1 AND p.key = ?2";
 constexpr const char* kDeleteLink = "DELETE FROM links WHERE install_key = ?1 AND plugin_key = ?2";
+constexpr const char* kSelectJournal = "SELECT 1 FROM applied_journals WHERE id = ?1";
+constexpr const char* kInsertJournal =
+    "INSERT INTO applied_journals(id, applied_at) VALUES(?1, ?2)";
 constexpr const char* kSelectWeb =
     "SELECT install_key, auto_launch, frequency, url_base, section FROM web_settings";
 constexpr const char* kUpsertWeb =
     "INSERT INTO web_settings(install_key, auto_launch, frequency, url_base, section) "
-    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM installations WHERE key = ?1) "
+    "SELECT key, ?2, ?3, ?4, ?5 FROM installations WHERE key = ?1 "
     "ON CONFLICT(install_key) DO UPDATE SET auto_launch = ?2, frequency = ?3, url_base = ?4, "
     "section = ?5";
 constexpr const char* kInsertWebIfMissing =
     "INSERT OR IGNORE INTO web_settings(install_key, auto_launch, frequency, url_base, section) "
-    "SELECT ?1, ?2, ?3, ?4, ?5 WHERE EXISTS(SELECT 1 FROM installations WHERE key = ?1)";
+    "SELECT key, ?2, ?3, ?4, ?5 FROM installations WHERE key = ?1";
 
 CInstallation InstallationFromRow(const CSqliteStatement& row) {
     CInstallation install;
@@ -123,10 +182,12 @@ CStatus CCatalogStore::Open(const std::string& folder) {
         return Failed("cannot open " + m_strPath, status);
     if (CStatus status = CheckOwnership(); !status)
         return Failed(m_strPath, status);
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA foreign_keys = ON"})
-        if (CStatus status = m_db.Exec(pragma); !status)
-            return Failed(m_strPath, status);
+    if (CStatus status = m_db.Exec("PRAGMA journal_mode = WAL"); !status)
+        return Failed(m_strPath, status);
+    // The schema steps rebuild tables, which foreign keys would cascade into.
     if (CStatus status = Migrate(); !status)
+        return Failed(m_strPath, status);
+    if (CStatus status = m_db.Exec("PRAGMA foreign_keys = ON"); !status)
         return Failed(m_strPath, status);
     return CStatus::Ok();
 }
@@ -227,10 +288,17 @@ CStatus CCatalogStore::LoadPlugins(CCatalogSnapshot& snapshot) {
 }
 
 CStatus CCatalogStore::LoadLinks(CCatalogSnapshot& snapshot) {
+    // The rows come in key order: one look-up per installation, and each link goes at the end.
+    auto install = snapshot.installations.end();
+    std::string installKey;
     return ForEachRow(kSelectLinks, [&](const CSqliteStatement& row) {
-        auto install = snapshot.installations.find(row.Text(0));
+        std::string key = row.Text(0);
+        if (install == snapshot.installations.end() || key != installKey) {
+            install = snapshot.installations.find(key);
+            installKey = std::move(key);
+        }
         if (install != snapshot.installations.end())
-            install->second.links.insert(row.Text(1));
+            install->second.links.emplace_hint(install->second.links.end(), row.Text(1));
     });
 }
 
@@ -244,18 +312,74 @@ CStatus CCatalogStore::LoadWebSettings(CCatalogSnapshot& snapshot) {
     });
 }
 
-CStatus CCatalogStore::Apply(const CChangeSet& changes) {
-    if (changes.IsEmpty())
+CStatus CCatalogStore::Apply(const std::vector<CJournal>& journals, const CChangeSet& changes) {
+    if (journals.empty() && changes.IsEmpty())
         return CStatus::Ok();
     m_statements.clear();
     CSqliteTransaction transaction(m_db);
     CStatus status = transaction.Begin();
-    for (auto delta = changes.Deltas().begin(); status && delta != changes.Deltas().end(); ++delta)
-        status = ApplyDelta(*delta);
+    for (auto journal = journals.begin(); status && journal != journals.end(); ++journal)
+        status = ApplyJournal(*journal);
+    if (status)
+        status = ApplyDeltas(changes);
     if (status)
         status = transaction.Commit();
     m_statements.clear();
+    return status ? status : Failed(m_strPath, status);
+}
+
+CStatus CCatalogStore::ApplyJournal(const CJournal& journal) {
+    // Another engine may have applied it since this one read it.
+    CSqliteStatement* applied = nullptr;
+    if (CStatus status = Statement(kSelectJournal, applied); !status)
+        return status;
+    bool found = false;
+    applied->Bind(1, journal.strId);
+    CStatus status = applied->Step(&found);
+    applied->Reset();
+    if (!status || found)
+        return status;
+    if (status = ApplyDeltas(journal.changes); !status)
+        return status;
+    return RunBound(kInsertJournal, journal.strId, NowMilliseconds());
+}
+
+CStatus CCatalogStore::ApplyDeltas(const CChangeSet& changes) {
+    CStatus status = CStatus::Ok();
+    for (auto delta = changes.Deltas().begin(); status && delta != changes.Deltas().end(); ++delta)
+        status = ApplyDelta(*delta);
     return status;
+}
+
+CStatus CCatalogStore::EditInstallation(const std::string& key, const InstallationEdit& edit) {
+    m_statements.clear();
+    CSqliteTransaction transaction(m_db);
+    CInstallation row;
+    bool found = false;
+    CStatus status = transaction.Begin();
+    if (status)
+        status = ReadInstallation(key, row, found);
+    if (status) {
+        if (CStatus refused = edit(row, found); !refused) {
+            m_statements.clear();
+            return refused;
+        }
+        status = WriteInstallation(row);
+    }
+    if (status)
+        status = transaction.Commit();
+    m_statements.clear();
+    return status ? status : Failed(m_strPath, status);
+}
+
+CStatus CCatalogStore::UnlinkAll() {
+    CSqliteTransaction transaction(m_db);
+    CStatus status = transaction.Begin();
+    if (status)
+        status = m_db.Exec("DELETE FROM links");
+    if (status)
+        status = transaction.Commit();
+    return status ? status : Failed(m_strPath, status);
 }
 
 CStatus CCatalogStore::Statement(const char* sql, CSqliteStatement*& statement) {
@@ -314,23 +438,6 @@ CStatus CCatalogStore::ApplyDelta(const CDelta& delta) {
     struct Visitor {
         CCatalogStore& store;
 
-        CStatus operator()(const CMergeInstallationDelta& d) {
-            CInstallation row;
-            bool found = false;
-            if (CStatus status = store.ReadInstallation(d.install.strKey, row, found); !status)
-                return status;
-            MergeInstallation(row, d.install);
-            return store.WriteInstallation(row);
-        }
-        CStatus operator()(const CUpdateInstallationDelta& d) {
-            CInstallation row;
-            bool found = false;
-            if (CStatus status = store.ReadInstallation(d.update.strKey, row, found);
-                !status || !found)
-                return status;
-            UpdateInstallation(row, d.update);
-            return store.WriteInstallation(row);
-        }
         CStatus operator()(const CSetVersionDelta& d) {
             return store.RunBound(kSetVersion, d.strKey, d.dVersion);
         }

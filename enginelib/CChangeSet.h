@@ -2,21 +2,14 @@
 // The changes made through the entry points since the last load or apply, kept in memory as
 // deltas in the order they were made. They reach the database in one short transaction, each
 // delta applied to the rows as they are then, so that what another process committed in the
-// meantime stays.
+// meantime stays. The installer calls are not among them: each is stored when it is made.
 
 #include "CatalogRows.h"
-#include "InstallationEdits.h"
 
 #include <string>
 #include <variant>
 #include <vector>
 
-struct CMergeInstallationDelta {
-    CInstallation install;
-};
-struct CUpdateInstallationDelta {
-    CInstallationUpdate update;
-};
 struct CSetVersionDelta {
     std::string strKey;
     double dVersion = 1.0;
@@ -44,8 +37,7 @@ struct CWebSettingsDelta {
     bool bOnlyIfMissing = false;
 };
 
-using CDelta = std::variant<CMergeInstallationDelta, CUpdateInstallationDelta, CSetVersionDelta,
-                            CTouchInstallationDelta, CLinkDelta, CPutPluginDelta,
+using CDelta = std::variant<CSetVersionDelta, CTouchInstallationDelta, CLinkDelta, CPutPluginDelta,
                             CRemovePluginDelta, CWebSettingsDelta>;
 
 class CChangeSet {
@@ -55,6 +47,11 @@ public:
         m_deltas.insert(m_deltas.end(), other.m_deltas.begin(), other.m_deltas.end());
     }
     void Clear() { m_deltas.clear(); }
+    // Drops the links and unlinks, which a removal of every link has overtaken.
+    void DropLinkDeltas() {
+        std::erase_if(m_deltas,
+                      [](const CDelta& d) { return std::holds_alternative<CLinkDelta>(d); });
+    }
     bool IsEmpty() const { return m_deltas.empty(); }
     const std::vector<CDelta>& Deltas() const { return m_deltas; }
 

@@ -2,36 +2,82 @@
 
 #include "CatalogRecords.h"
 #include "CatalogText.h"
+#include "Clock.h"
+#include "InstallationEdits.h"
 #include "InstallationKey.h"
+#include "InstallerInput.h"
 #include "PluginRegistrations.h"
 #include "engine/EngineApi.h"
 #include "platform/FilePath.h"
 
-#include <chrono>
 #include <cstdio>
+#include <utility>
 
-namespace {
-
-std::int64_t Now() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-} // namespace
-
-CEngine::CEngine(const std::string& home) {
+CEngine::CEngine(const std::string& home) : m_journal(home) {
     if (CStatus status = m_store.Open(home); !status) {
         m_strFailure = status.Why();
         return;
     }
+    TakeJournals();
     if (CStatus status = LoadCatalog(); !status)
         m_strFailure = m_store.Path() + ": " + status.Why();
+}
+
+void CEngine::TakeJournals() {
+    m_journals = m_journal.ReadAll(m_strSetAside);
+    // An installer run may be the one to find it, with nobody to ask WriteChanges.
+    if (!m_strSetAside.empty())
+        std::fprintf(stderr, "toolshed engine: %s\n", m_strSetAside.c_str());
+    if (CStatus status = CommitPending(); !status)
+        m_strJournalsWaiting = status.Why();
+}
+
+CStatus CEngine::CommitPending() {
+    if (CStatus status = m_store.Apply(m_journals, m_pending); !status)
+        return status;
+    for (const CJournal& journal : m_journals)
+        CChangeJournal::Remove(journal);
+    m_journals.clear();
+    m_pending.Clear();
+    return CStatus::Ok();
+}
+
+int CEngine::WriteChanges() {
+    if (!m_strFailure.empty())
+        return kChangesNoCatalog;
+    if (m_pending.IsEmpty()) {
+        m_strErrorText.clear();
+        if (!m_strSetAside.empty()) {
+            m_strErrorText = std::exchange(m_strSetAside, {});
+            return kChangesSetAside;
+        }
+        if (m_journals.empty())
+            return kChangesNone;
+        m_strErrorText = m_strJournalsWaiting;
+        return kChangesJournalled;
+    }
+    const CStatus stored = CommitPending();
+    if (stored) {
+        m_strErrorText.clear();
+        return kChangesStored;
+    }
+    CJournal journal;
+    if (CStatus kept = m_journal.Write(m_pending, journal); !kept) {
+        m_strErrorText = stored.Why() + "; nor could they be kept in a journal: " + kept.Why();
+        return kChangesNotSaved;
+    }
+    m_journals.push_back(std::move(journal));
+    m_pending.Clear();
+    m_strJournalsWaiting = m_strErrorText = stored.Why();
+    return kChangesJournalled;
 }
 
 CStatus CEngine::LoadCatalog() {
     CCatalogSnapshot snapshot;
     if (CStatus status = m_store.Load(snapshot); !status)
         return status;
+    for (const CJournal& journal : m_journals)
+        ApplyToSnapshot(journal.changes, snapshot);
     m_installations = std::move(snapshot.installations);
     m_plugins = std::move(snapshot.plugins);
     m_newPlugins.clear();
@@ -44,7 +90,7 @@ CStatus CEngine::LoadCatalog() {
 }
 
 void CEngine::CompareRegistrations(CChangeSet& changes) {
-    std::map<std::string, CPluginInfo> registrations;
+    CKeyMap<CPluginInfo> registrations;
     // Without the registrations every plug-in would look removed: keep the catalog as it is.
     if (CStatus status = ReadPluginRegistrations(registrations); !status) {
         if (!m_plugins.empty())
@@ -52,6 +98,8 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
                          status.Why().c_str());
         return;
     }
+    // Only a registration that is gone removes a plug-in: a module file missing for a while
+    // must not cost the user the plug-in's links.
     std::vector<std::string> removed;
     for (auto& [key, plugin] : m_plugins) {
         auto registration = registrations.find(key);
@@ -59,6 +107,8 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
             removed.push_back(key);
             continue;
         }
+        // The catalog's spelling stays; the registry may spell the key in another case.
+        registration->second.strKey = plugin.strKey;
         if (plugin.SameRegistration(registration->second))
             continue;
         if (plugin.groups != registration->second.groups)
@@ -75,7 +125,7 @@ void CEngine::CompareRegistrations(CChangeSet& changes) {
 
     m_newPlugins.clear();
     for (auto& [key, registration] : registrations)
-        if (!m_plugins.contains(key))
+        if (!m_plugins.contains(key) && !registration.bModuleMissing)
             m_newPlugins.push_back(std::move(registration));
     if (!m_newPlugins.empty())
         m_dwUpdateFlags |= kDbFlagInstalled;
@@ -94,15 +144,6 @@ void CEngine::RemovePlugin(const std::string& key, CChangeSet& changes) {
 void CEngine::AcknowledgeDetected() {
     m_pending.Append(m_detected);
     m_detected.Clear();
-}
-
-CStatus CEngine::Unload() {
-    if (!m_strFailure.empty())
-        return CStatus::Ok();
-    CStatus status = m_store.Apply(m_pending);
-    if (status)
-        m_pending.Clear();
-    return status;
 }
 
 int CEngine::DetectNewPlugIns(int mode) {
@@ -168,11 +209,11 @@ BOOL CEngine::PrepareLWB(const char* installKey) {
     for (const auto& [key, plugin] : m_plugins)
         if (!install->links.contains(key) && PluginMatchesInstallation(plugin, *install))
             SetLink(*install, key, true);
-    install->nAccessTime = Now();
+    install->nAccessTime = NowMilliseconds();
     install->strAccessEvent = "prepared";
     m_pending.Add(CTouchInstallationDelta{install->strKey, install->nAccessTime, "prepared"});
     m_bIndexDirty = true;
-    return Unload() ? TRUE : FALSE;
+    return CommitPending() ? TRUE : FALSE;
 }
 
 void CEngine::SetLink(CInstallation& install, const std::string& pluginKey, bool link) {
@@ -273,49 +314,77 @@ BOOL CEngine::GetCatalogByKey(int kind, const char* key, CCatalogRecord* record)
     return TRUE;
 }
 
+BOOL CEngine::Report(const CStatus& status) {
+    m_strErrorText = status ? std::string() : status.Why();
+    return status ? TRUE : FALSE;
+}
+
 BOOL CEngine::InstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
                          const char* sku, const char* name, const char* registration) {
-    if (!fullPath || !*fullPath || !sdkVersion || !cpuList || !sku || !name || !registration)
-        return FALSE;
+    if (!cpuList || !sku || !name || !registration)
+        return Report(CStatus::Error("an argument of the installation is missing"));
     CInstallation install;
-    install.strKey = InstallationKey(fullPath);
-    install.dVersion = ParseVersion(sdkVersion, -1.0);
-    if (install.strKey.size() >= kCatalogKeySize || install.dVersion < 0)
-        return FALSE;
-    install.strFile = FullPath(fullPath);
+    CStatus status = CheckProgramFile(fullPath, install.strFile, install.strKey);
+    if (status)
+        status = CheckVersion(sdkVersion, install.dVersion);
+    if (!status)
+        return Report(status);
     install.strName = name;
     install.processors = SplitList(cpuList);
     install.strSku = JoinList(SplitList(sku));
     install.registrations = SplitList(registration);
-    install.nAccessTime = Now();
+    install.nAccessTime = NowMilliseconds();
     install.strAccessEvent = "installed";
-    MergeInstallation(m_installations[install.strKey], install);
-    m_pending.Add(CMergeInstallationDelta{std::move(install)});
-    m_bIndexDirty = true;
-    return TRUE;
+    const std::string directory = DirectoryOf(install.strFile);
+    status = m_store.EditInstallation(install.strKey, [&](CInstallation& row, bool found) {
+        if (found && DirectoryOf(row.strFile) != directory)
+            return KeyTakenError(directory, DirectoryOf(row.strFile), install.strKey);
+        MergeInstallation(row, install);
+        return CStatus::Ok();
+    });
+    if (status) {
+        MergeInstallation(m_installations[install.strKey], install);
+        m_bIndexDirty = true;
+    }
+    return Report(status);
 }
 
 BOOL CEngine::UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
                         const char* newSku, const char* name) {
-    if (!fullPath || !sdkVersion || !oldSku || !newSku || !name)
-        return FALSE;
-    CInstallationUpdate update{
-        InstallationKey(fullPath), ParseVersion(sdkVersion, -1.0), oldSku, newSku, name, Now()};
-    CInstallation* install = FindInstallation(update.strKey.c_str());
-    if (!install || update.dVersion < 0)
-        return FALSE;
-    UpdateInstallation(*install, update);
-    m_pending.Add(CUpdateInstallationDelta{std::move(update)});
-    m_bIndexDirty = true;
-    return TRUE;
+    if (!oldSku || !newSku || !name)
+        return Report(CStatus::Error("an argument of the update is missing"));
+    CInstallationUpdate update{{}, 0, oldSku, newSku, name, NowMilliseconds()};
+    std::string file;
+    CStatus status = CheckProgramFile(fullPath, file, update.strKey);
+    if (status)
+        status = CheckVersion(sdkVersion, update.dVersion);
+    if (!status)
+        return Report(status);
+    const std::string directory = DirectoryOf(file);
+    status = m_store.EditInstallation(update.strKey, [&](CInstallation& row, bool found) {
+        if (!found)
+            return CStatus::Error("no installation is registered at " + directory);
+        if (DirectoryOf(row.strFile) != directory)
+            return KeyTakenError(directory, DirectoryOf(row.strFile), update.strKey);
+        UpdateInstallation(row, update);
+        return CStatus::Ok();
+    });
+    if (CInstallation* install = FindInstallation(update.strKey.c_str()); status && install) {
+        UpdateInstallation(*install, update);
+        m_bIndexDirty = true;
+    }
+    return Report(status);
 }
 
 void CEngine::UnRegAllPlgN() {
-    for (auto& [key, install] : m_installations) {
-        for (const std::string& plugin : install.links)
-            m_pending.Add(CLinkDelta{key, plugin, false});
-        install.links.clear();
+    // Every link goes, also those of plug-ins whose registration is missing just now.
+    CStatus status = m_store.UnlinkAll();
+    if (status) {
+        for (auto& [key, install] : m_installations)
+            install.links.clear();
+        m_pending.DropLinkDeltas();
     }
+    Report(status);
 }
 
 BOOL CEngine::AbortDbUpdate() {

@@ -1,9 +1,10 @@
 #pragma once
 // The engine behind the entry points: the catalog as the database holds it with the changes
-// made since the load (kept as a change set until the library is freed), the plug-in
-// registrations of the registry, and what changed between the two.
+// made since the load (kept as a change set until they are written, at the latest when the
+// library is freed), the plug-in registrations of the registry, and what changed between the two.
 
 #include "CCatalogStore.h"
+#include "CChangeJournal.h"
 #include "CChangeSet.h"
 #include "CatalogRows.h"
 #include "engine/CCatalogRecord.h"
@@ -20,8 +21,15 @@ public:
 
     // Why the catalog could not be used; empty when it can.
     const std::string& Failure() const { return m_strFailure; }
-    // Applies the pending changes; the library's unload step.
-    CStatus Unload();
+    // Why the last installer call or write failed; empty when it succeeded.
+    const std::string& ErrorText() const { return m_strErrorText; }
+
+    // The unload's write: the changes made since the last write go to the catalog together with
+    // the journals waiting from earlier loads, else to a journal of their own. A kChanges
+    // result, the reason in ErrorText.
+    int WriteChanges();
+    // Whether changes were made since the last write.
+    bool HasUnwrittenChanges() const { return !m_pending.IsEmpty(); }
 
     int DetectNewPlugIns(int mode);
     BOOL GetKeyLWB(const char* location, DWORD* keySize, char* key);
@@ -31,6 +39,8 @@ public:
     int GetCatalogCount(int kind);
     BOOL GetCatalogByNdx(int kind, int index, DWORD* keySize, char* key, CCatalogRecord* record);
     BOOL GetCatalogByKey(int kind, const char* key, CCatalogRecord* record);
+    // The installer calls: each checks what it was given and stores its change at once, in a
+    // transaction of its own; a refusal leaves its reason in ErrorText.
     BOOL InstallLWB(const char* fullPath, const char* sdkVersion, const char* cpuList,
                     const char* sku, const char* name, const char* registration);
     BOOL UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
@@ -44,7 +54,16 @@ public:
     void Record(CDelta delta) { m_pending.Add(std::move(delta)); }
 
 private:
+    // Applies the journals waiting beside the catalog; keeps those it cannot apply, to show
+    // them and to write them with the next changes.
+    void TakeJournals();
+    // Reads the catalog, with the journals still waiting applied in memory.
     CStatus LoadCatalog();
+    // Stores the waiting journals and the pending changes in one transaction, then forgets
+    // them; nothing changes when that fails.
+    CStatus CommitPending();
+    // Keeps the reason of a failed installer call; TRUE when it succeeded.
+    BOOL Report(const CStatus& status);
     // Compares the registrations with the catalog: removed and regrouped plug-ins change the
     // view at once and go into `changes`; new ones wait for DetectNewPlugIns.
     void CompareRegistrations(CChangeSet& changes);
@@ -58,9 +77,16 @@ private:
     void RebuildIndex();
 
     CCatalogStore m_store;
+    CChangeJournal m_journal;
     std::string m_strFailure;
-    std::map<std::string, CInstallation> m_installations;
-    std::map<std::string, CPluginInfo> m_plugins;
+    std::string m_strErrorText;
+    // Journals that the catalog has not taken yet, in the order written, and why.
+    std::vector<CJournal> m_journals;
+    std::string m_strJournalsWaiting;
+    // The journals the load set aside, until WriteChanges has told it.
+    std::string m_strSetAside;
+    CKeyMap<CInstallation> m_installations;
+    CKeyMap<CPluginInfo> m_plugins;
     // Registrations not yet in the catalog.
     std::vector<CPluginInfo> m_newPlugins;
     DWORD m_dwUpdateFlags = 0;

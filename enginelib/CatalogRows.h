@@ -1,11 +1,18 @@
 #pragma once
 // What the engine keeps about installations and plug-ins, in memory and in the catalog.
 
+#include "platform/AsciiCase.h"
+
 #include <cstdint>
 #include <list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+
+// Catalog keys compare without letter case, like the registry keys they come from.
+using CKeySet = std::set<std::string, CLessIgnoringAsciiCase>;
+template <typename Row> using CKeyMap = std::map<std::string, Row, CLessIgnoringAsciiCase>;
 
 struct CWebSettings {
     bool bAutoLaunch = false;
@@ -30,7 +37,7 @@ struct CInstallation {
     // Milliseconds since the epoch of the last install, update or prepare, and which one it was.
     std::int64_t nAccessTime = 0;
     std::string strAccessEvent;
-    std::set<std::string> links;
+    CKeySet links;
     std::optional<CWebSettings> web;
 };
 
@@ -46,12 +53,16 @@ struct CPluginInfo {
     std::string strSku;
     // Detected and added in this load.
     bool bNew = false;
+    // A registration whose module file is not there now (an unmounted share, a module being
+    // replaced): it keeps a catalog plug-in but is not offered as a new one.
+    bool bModuleMissing = false;
 
-    // The registration as stored; bNew is not part of it.
+    // The registration as stored; bNew and bModuleMissing are not part of it.
     bool SameRegistration(const CPluginInfo& other) const {
-        return strKey == other.strKey && strFile == other.strFile && strName == other.strName &&
-               dVersion == other.dVersion && processors == other.processors &&
-               groups == other.groups && strHelpFile == other.strHelpFile &&
-               strDescription == other.strDescription && strSku == other.strSku;
+        return EqualsIgnoringAsciiCase(strKey, other.strKey) && strFile == other.strFile &&
+               strName == other.strName && dVersion == other.dVersion &&
+               processors == other.processors && groups == other.groups &&
+               strHelpFile == other.strHelpFile && strDescription == other.strDescription &&
+               strSku == other.strSku;
     }
 };

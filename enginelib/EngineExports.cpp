@@ -1,9 +1,10 @@
-// The twenty entry points. They are the library's only exported symbols (see engine.map): every
-// other symbol stays inside, so that freeing the library really unloads it and a new load
-// starts a fresh engine.
+// The twenty entry points and our optional ones. They are the library's only exported symbols
+// (see engine.map): every other symbol stays inside, so that freeing the library really unloads
+// it and a new load starts a fresh engine.
 
 #include "CEngine.h"
 #include "CWebService.h"
+#include "CatalogText.h"
 #include "engine/CCatalogRecord.h"
 #include "platform/Paths.h"
 #include "platform/WinTypes.h"
@@ -20,13 +21,11 @@ namespace {
 
 CEngine* g_pEngine = nullptr;
 
-// The engine, created on the first call of this load.
+// The engine, created on the first call of this load. Why it cannot use the catalog is told
+// through bGetErrorText.
 CEngine* Engine() {
-    if (!g_pEngine) {
+    if (!g_pEngine)
         g_pEngine = new CEngine(ToolshedHome());
-        if (!g_pEngine->Failure().empty())
-            std::fprintf(stderr, "toolshed engine: %s\n", g_pEngine->Failure().c_str());
-    }
     return g_pEngine;
 }
 
@@ -49,12 +48,22 @@ template <typename Body> BOOL CallWeb(Body body) noexcept {
     });
 }
 
-// The unload step: freeing the library applies what is pending.
-__attribute__((destructor)) void UnloadEngine() {
+// The unload step: freeing the library writes what was not written yet. A program that called
+// iWriteChanges first has heard how that went; for any other, only stderr can tell.
+__attribute__((destructor)) void OnLibraryUnload() {
     if (!g_pEngine)
         return;
-    if (CStatus status = g_pEngine->Unload(); !status)
-        std::fprintf(stderr, "toolshed engine: changes not saved: %s\n", status.Why().c_str());
+    if (g_pEngine->HasUnwrittenChanges()) {
+        const int result = g_pEngine->WriteChanges();
+        const char* why = g_pEngine->ErrorText().c_str();
+        if (result == kChangesJournalled)
+            std::fprintf(stderr,
+                         "toolshed engine: the catalog did not take the changes (%s); they are "
+                         "kept in a journal beside it and applied at a later load\n",
+                         why);
+        else if (result == kChangesNotSaved)
+            std::fprintf(stderr, "toolshed engine: changes not saved: %s\n", why);
+    }
     delete g_pEngine;
     g_pEngine = nullptr;
 }
@@ -155,4 +164,33 @@ BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path) {
 
 BOOL bWebRegister(const char* installKey) {
     return CallWeb([&](CWebService& w) { return w.Register(installKey); });
+}
+
+int iGetInterfaceVersion() {
+    return kEngineInterfaceVersion;
+}
+
+int iWriteChanges() {
+    try {
+        return Engine()->WriteChanges();
+    } catch (...) {
+        return kChangesNotSaved;
+    }
+}
+
+BOOL bGetErrorText(DWORD* textSize, char* text) {
+    try {
+        const CEngine& engine = *Engine();
+        const std::string& why = engine.Failure().empty() ? engine.ErrorText() : engine.Failure();
+        if (why.empty()) {
+            if (textSize && text && *textSize > 0)
+                text[0] = '\0';
+            if (textSize)
+                *textSize = 0;
+            return FALSE;
+        }
+        return CopyToBuffer(why, textSize, text) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
 }

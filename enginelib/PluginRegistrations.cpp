@@ -60,8 +60,7 @@ bool ReadRegistration(HKEY plugins, const std::string& key, CPluginInfo& plugin)
         return false;
     plugin.strKey = key;
     plugin.strFile = QueryText(subKey.Get(), "File");
-    if (!ModuleExists(plugin.strFile))
-        return false;
+    plugin.bModuleMissing = !ModuleExists(plugin.strFile);
     plugin.strName = QueryText(subKey.Get(), "DisplayName");
     if (plugin.strName.empty())
         plugin.strName = key;
@@ -83,7 +82,7 @@ CStatus ReadError(LONG code) {
 
 } // namespace
 
-CStatus ReadPluginRegistrations(std::map<std::string, CPluginInfo>& registrations) {
+CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
     registrations.clear();
     CKeyHolder plugins;
     LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address());

@@ -5,13 +5,12 @@
 #include "CatalogRows.h"
 #include "platform/Status.h"
 
-#include <map>
 #include <string>
 
 constexpr const char* kPluginsKeyPath = "Software\\Halcyon Devices\\Plugins";
 
-// Every usable registration by key. A registration counts only when its key fits a catalog key
-// and its "File" names a module that exists; missing optional values take their defaults (the
-// key as the name, version 1.0, empty lists and texts). A registry that cannot be read, or that
-// has no plug-ins key, is an error, never an empty list; an empty plug-ins key is one.
-CStatus ReadPluginRegistrations(std::map<std::string, CPluginInfo>& registrations);
+// Every registration by key (whose name fits a catalog key), with bModuleMissing set where its
+// "File" names no module that exists now; missing optional values take their defaults (the key
+// as the name, version 1.0, empty lists and texts). A registry that cannot be read, or that has
+// no plug-ins key, is an error, never an empty list; an empty plug-ins key is one.
+CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations);

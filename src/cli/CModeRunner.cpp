@@ -10,27 +10,34 @@ namespace {
 
 constexpr int kAnyCount = -1;
 
-int ExitCodeOf(BOOL result) {
-    return result ? kExitSuccess : kExitEngineFailure;
-}
-
 using Args = std::vector<std::string>;
 
-ModeResult Install(CToolshedDoc& doc, const Args& a, IMessageService&) {
+// An installer's run ends here: 0 when the engine did it, else 1 with its reason.
+ModeResult Ended(bool done, const std::string& failure, const std::string& why,
+                 IMessageService& messages) {
+    if (done)
+        return {false, kExitSuccess, false};
+    messages.MessageBox(failure + ": " + (why.empty() ? "the engine gave no reason." : why));
+    return {false, kExitEngineFailure, false};
+}
+
+ModeResult Install(CToolshedDoc& doc, const Args& a, IMessageService& messages) {
     const BOOL ok = doc.bInstallLWB(a[1].c_str(), a[2].c_str(), a[3].c_str(), a[4].c_str(),
                                     a[5].c_str(), "", a[6].c_str());
-    return {false, ExitCodeOf(ok), false};
+    return Ended(ok, "Unable to register the installation", doc.EngineErrorText(), messages);
 }
 
-ModeResult Update(CToolshedDoc& doc, const Args& a, IMessageService&) {
+ModeResult Update(CToolshedDoc& doc, const Args& a, IMessageService& messages) {
     const BOOL ok =
         doc.bUpdateLWB(a[1].c_str(), a[2].c_str(), a[3].c_str(), a[4].c_str(), a[5].c_str());
-    return {false, ExitCodeOf(ok), false};
+    return Ended(ok, "Unable to update the installation", doc.EngineErrorText(), messages);
 }
 
-ModeResult UnregisterAll(CToolshedDoc& doc, const Args&, IMessageService&) {
+ModeResult UnregisterAll(CToolshedDoc& doc, const Args&, IMessageService& messages) {
     doc.vUnRegAllPlgN();
-    return {false, kExitSuccess, false};
+    // The call has no result: only an engine that tells why it failed can fail it.
+    const std::string why = doc.EngineErrorText();
+    return Ended(why.empty(), "Unable to unregister the plug-ins", why, messages);
 }
 
 ModeResult Refresh(CToolshedDoc& doc, const Args&, IMessageService&) {

@@ -1,6 +1,6 @@
 #pragma once
-// The command line as the program sees it: every argument in order, each without one leading
-// "-" (the first also without a leading "/"), so that "-i", "/i" and "i" are the same switch.
+// The command line as the program sees it: every argument in order, the first without one
+// leading "-" or "/", so that "-i", "/i" and "i" are the same switch; the others as given.
 
 #include <string>
 #include <vector>

@@ -51,11 +51,29 @@ CToolshedDoc::~CToolshedDoc() {
 void CToolshedDoc::ClearEngineFields() {
     m_hEngine = nullptr;
     m_entryPoints.fill(nullptr);
+    m_optionalEntryPoints.fill(nullptr);
+}
+
+template <class Fn> Fn CToolshedDoc::Optional(std::string_view name) const {
+    for (std::size_t i = 0; i < kOptionalEntryPoints.size(); ++i) {
+        if (kOptionalEntryPoints[i] == name)
+            return reinterpret_cast<Fn>(m_optionalEntryPoints[i]);
+    }
+    return nullptr;
+}
+
+bool CToolshedDoc::BindOptional(HMODULE engine) {
+    for (std::size_t i = 0; i < kOptionalEntryPoints.size(); ++i) {
+        const std::string name(kOptionalEntryPoints[i]);
+        m_optionalEntryPoints[i] = m_loader.Symbol(engine, name.c_str(), nullptr);
+    }
+    const auto version = Optional<PFN_iGetInterfaceVersion>("iGetInterfaceVersion");
+    return !version || version() == kEngineInterfaceVersion;
 }
 
 bool CToolshedDoc::LoadEngine() {
-    UnloadEngine();
-    ClearEngineFields();
+    if (!UnloadEngine())
+        return false;
     const std::string file = EngineFileName();
     HMODULE engine = m_loader.Load(file, nullptr);
     if (!engine) {
@@ -63,26 +81,71 @@ bool CToolshedDoc::LoadEngine() {
         return false;
     }
     m_hEngine = engine;
-    for (std::size_t i = 0; i < kEngineEntryPoints.size(); ++i) {
+    bool bound = true;
+    for (std::size_t i = 0; bound && i < kEngineEntryPoints.size(); ++i) {
         const std::string name(kEngineEntryPoints[i]);
         m_entryPoints[i] = m_loader.Symbol(engine, name.c_str(), nullptr);
-        if (!m_entryPoints[i]) {
-            ClearEngineFields();
-            m_loader.Free(engine, nullptr);
-            Messages().MessageBox("Incorrect version of DLL: " + file);
-            return false;
-        }
+        bound = m_entryPoints[i] != nullptr;
     }
+    if (bound && BindOptional(engine))
+        return true;
+    ClearEngineFields();
+    m_loader.Free(engine, nullptr);
+    Messages().MessageBox("Incorrect version of DLL: " + file);
+    return false;
+}
+
+bool CToolshedDoc::UnloadEngine() {
+    if (!m_hEngine)
+        return true;
+    // Once the library is gone, nobody can hear how its last write went.
+    if (WriteEngineChanges() == kChangesNotSaved)
+        return false;
+    // A library the system kept would come back from the next load as it is, not fresh.
+    if (!m_loader.Free(m_hEngine, nullptr)) {
+        Messages().MessageBox("error Free DLL");
+        return false;
+    }
+    ClearEngineFields();
     return true;
 }
 
-void CToolshedDoc::UnloadEngine() {
-    if (!m_hEngine)
-        return;
-    if (m_loader.Free(m_hEngine, nullptr))
-        ClearEngineFields();
-    else
-        Messages().MessageBox("error Free DLL");
+int CToolshedDoc::WriteEngineChanges() {
+    const auto write = Optional<PFN_iWriteChanges>("iWriteChanges");
+    if (!write)
+        return kChangesNone;
+    const int result = write();
+    if (result == kChangesNotSaved)
+        Messages().MessageBox("Unable to save your changes: " + EngineErrorText() +
+                              "\nThey are kept until you save again or discard them.");
+    return result;
+}
+
+bool CToolshedDoc::ReportEngineChanges() {
+    switch (WriteEngineChanges()) {
+    case kChangesNotSaved:
+        return false;
+    case kChangesJournalled:
+        TellOnce("The catalog did not take your changes yet: " + EngineErrorText() +
+                 "\nThey are kept and applied when the catalog is free.");
+        return true;
+    case kChangesNoCatalog:
+        TellOnce("The catalog cannot be used: " + EngineErrorText());
+        return true;
+    case kChangesSetAside:
+        Messages().MessageBox("Changes saved earlier could not be read and were not applied: " +
+                              EngineErrorText());
+        return true;
+    default:
+        m_strToldState.clear();
+        return true;
+    }
+}
+
+void CToolshedDoc::TellOnce(const std::string& text) {
+    if (text != m_strToldState)
+        Messages().MessageBox(text);
+    m_strToldState = text;
 }
 
 bool CToolshedDoc::SetPendingRegValue(const std::string& keyPath, const std::string& text) {
@@ -136,6 +199,7 @@ BOOL CToolshedDoc::OnNewDocument() {
     RegResetMachine();
     if (!LoadEngine())
         return FALSE;
+    ReportEngineChanges();
     if (const int count = iDetectNewPlugIns(kDetectCountOnly); count != 0) {
         const int answer = Messages().MessageBox(
             std::to_string(count) +
@@ -161,9 +225,9 @@ BOOL CToolshedDoc::SaveModified() {
     CheckIdeRunning();
     switch (Messages().MessageBox("Do you want to save changes?", MB_YESNOCANCEL)) {
     case IDYES:
-        // Unsaved values keep the window open and the document modified, to be saved or
-        // discarded at the next question.
-        return SaveRegistryValues() ? TRUE : FALSE;
+        // Unsaved values or changes keep the window open and the document modified, to be
+        // saved or discarded at the next question.
+        return SaveRegistryValues() && ReportEngineChanges() ? TRUE : FALSE;
     case IDNO:
         bAbortDbUpdate();
         // What the user discarded must not be written by a later save.
@@ -175,12 +239,15 @@ BOOL CToolshedDoc::SaveModified() {
 }
 
 void CToolshedDoc::OnFileSave() {
-    const bool saved = SaveRegistryValues();
-    LoadEngine();
+    const bool valuesSaved = SaveRegistryValues();
+    // Changes that could not be saved anywhere stay with the engine, which is then not reloaded.
+    const bool changesSaved = ReportEngineChanges();
+    if (changesSaved && LoadEngine())
+        ReportEngineChanges();
     if (IsModified())
         CheckIdeRunning();
-    // Values that could not be saved are still offered when the window closes.
-    SetModifiedFlag(saved ? FALSE : TRUE);
+    // What could not be saved is still offered when the window closes.
+    SetModifiedFlag(valuesSaved && changesSaved ? FALSE : TRUE);
 }
 
 template <class Fn, std::size_t Index, class Result, class... Args>
@@ -281,4 +348,22 @@ BOOL CToolshedDoc::bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path)
 
 BOOL CToolshedDoc::bWebRegister(const char* installKey) const {
     return Invoke<TOOLSHED_ENTRY(bWebRegister)>(FALSE, installKey);
+}
+
+std::string CToolshedDoc::EngineErrorText() const {
+    const auto errorText = Optional<PFN_bGetErrorText>("bGetErrorText");
+    if (!errorText)
+        return {};
+    std::string text(kCatalogKeySize, '\0');
+    DWORD size = static_cast<DWORD>(text.size());
+    if (!errorText(&size, text.data())) {
+        // Too long for the first buffer: `size` is what it needs.
+        if (size <= text.size())
+            return {};
+        text.assign(size, '\0');
+        if (!errorText(&size, text.data()))
+            return {};
+    }
+    text.resize(size);
+    return text;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The program's only document: the loaded engine library with its twenty entry points, and the
-// registry values that wait to be written on save. Every engine call goes through it. While no
-// engine is loaded (none yet, or the last load failed) every call is refused with its failure
-// result, so no caller can reach an empty entry point.
+// The program's only document: the loaded engine library with its twenty entry points (and the
+// optional ones our engine adds), and the registry values that wait to be written on save. Every
+// engine call goes through it. While no engine is loaded (none yet, or the last load failed)
+// every call is refused with its failure result, so no caller can reach an empty entry point.
 
 #include "engine/CDocument.h"
 #include "engine/EngineApi.h"
@@ -22,8 +22,10 @@ public:
     explicit CToolshedDoc(IMessageService& messages, IModuleLoader& loader = SystemModuleLoader());
     ~CToolshedDoc() override;
 
+    // Frees the engine first; when that fails (its changes could not be saved anywhere, or the
+    // system kept the library) the engine stays loaded as it was and no other is loaded.
     bool LoadEngine();
-    void UnloadEngine();
+    bool UnloadEngine();
     bool IsEngineLoaded() const { return m_hEngine != nullptr; }
 
     // Records `text` as the default value to give the key at `keyPath` below
@@ -39,8 +41,15 @@ public:
 
     BOOL OnNewDocument() override;
     BOOL SaveModified() override;
-    // The Save command: writes the pending values and reloads the engine, asking nothing.
+    // The Save command: writes the pending values and the engine's changes and reloads the
+    // engine, asking nothing.
     void OnFileSave();
+
+    // Has the engine write its changes now and tells the user what the catalog did not take: a
+    // journal that waits, a catalog that cannot be used, earlier changes set aside. Right after
+    // a load there is nothing new to write, and it tells what became of the changes that waited.
+    // False when the changes could not be saved anywhere (the engine keeps them).
+    bool ReportEngineChanges();
 
     int iDetectNewPlugIns(int mode) const;
     BOOL bGetKeyLWB(const char* location, DWORD* keySize, char* key) const;
@@ -69,15 +78,28 @@ public:
     BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path) const;
     BOOL bWebRegister(const char* installKey) const;
 
+    // Why the engine refused the last installer call, or why it cannot use its catalog; empty
+    // when it has nothing to tell or does not say.
+    std::string EngineErrorText() const;
+
 private:
     template <class Fn, std::size_t Index, class Result, class... Args>
     Result Invoke(Result refused, Args... args) const;
+    template <class Fn> Fn Optional(std::string_view name) const;
+    // Looks up the optional entry points; false for an engine of another interface version.
+    bool BindOptional(HMODULE engine);
     void ClearEngineFields();
     bool ReportUnsavedValues(const std::string& why);
+    // iWriteChanges when the engine has it (else kChangesNone); a failure to save is told here.
+    int WriteEngineChanges();
+    // Shows a lasting state once, not again while it lasts.
+    void TellOnce(const std::string& text);
 
     IModuleLoader& m_loader;
     HMODULE m_hEngine = nullptr;
-    // In the binding order of kEngineEntryPoints.
+    // In the binding order of kEngineEntryPoints, then kOptionalEntryPoints (null when missing).
     std::array<void*, kEngineEntryPoints.size()> m_entryPoints{};
+    std::array<void*, kOptionalEntryPoints.size()> m_optionalEntryPoints{};
     std::map<std::string, std::string> m_pendingRegValues;
+    std::string m_strToldState;
 };

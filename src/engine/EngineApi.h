@@ -1,8 +1,9 @@
 #pragma once
 // The engine library's interface: twenty C entry points, bound by name in the order of
-// kEngineEntryPoints. Strings are UTF-8 and NUL-terminated; a BOOL result means success when
-// non-zero. The program and every engine (the reference one, the test doubles) build from this
-// header.
+// kEngineEntryPoints, and a few of our own engine's that the program looks up after them, each
+// optional (kOptionalEntryPoints). Strings are UTF-8 and NUL-terminated; a BOOL result means
+// success when non-zero. The program and every engine (the reference one, the test doubles)
+// build from this header.
 
 #include "engine/CCatalogRecord.h"
 #include "platform/WinTypes.h"
@@ -110,7 +111,43 @@ BOOL bWebUpdate(const char* installKey);
 BOOL bWebSupport(const char* installKey);
 BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* path);
 BOOL bWebRegister(const char* installKey);
+
+// The optional ones.
+// kEngineInterfaceVersion of the header the engine was built from: the record it fills is a C++
+// object, so an engine built against another layout must not be used.
+using PFN_iGetInterfaceVersion = int (*)();
+// Why the last installer call (bInstallLWB, bUpdateLWB, vUnRegAllPlgN) or iWriteChanges did not
+// succeed, or why the catalog cannot be used, into `text` (size in and out as in bGetCatalogByNdx).
+// FALSE when there is nothing to tell (`*textSize` is then 0) or the text does not fit (`*textSize`
+// is the size it needs).
+using PFN_bGetErrorText = BOOL (*)(DWORD* textSize, char* text);
+// The unload's write, done now so that the program hears how it went: the changes made through
+// the entry points go to the catalog, or, when it does not take them, to a journal that a later
+// load applies. One of the kChanges results; bGetErrorText gives the reason of the last four.
+// With nothing new it tells what became of the changes found waiting at the load.
+using PFN_iWriteChanges = int (*)();
+
+int iGetInterfaceVersion();
+BOOL bGetErrorText(DWORD* textSize, char* text);
+int iWriteChanges();
 }
+
+// Results of iWriteChanges.
+// Nothing waited to be written.
+constexpr int kChangesNone = 0;
+// The changes are in the catalog.
+constexpr int kChangesStored = 1;
+// The catalog did not take them (yet): they wait in a journal, applied when it takes them.
+constexpr int kChangesJournalled = 2;
+// Neither the catalog nor a journal took them: the engine still holds them.
+constexpr int kChangesNotSaved = 3;
+// A journal found at the load could not be read: it was moved aside, none of it applied.
+constexpr int kChangesSetAside = 4;
+// The catalog cannot be used at all.
+constexpr int kChangesNoCatalog = 5;
+
+// Raised whenever the record or a signature of this header changes.
+constexpr int kEngineInterfaceVersion = 1;
 
 // The binding order.
 constexpr std::array<std::string_view, 20> kEngineEntryPoints = {
@@ -119,3 +156,7 @@ constexpr std::array<std::string_view, 20> kEngineEntryPoints = {
     "bInstallLWB",       "bUpdateLWB",       "vUnRegAllPlgN",    "bAbortDbUpdate",
     "bGetDbUpdateFlag",  "bWebStartup",      "bWebGetSetting",   "bWebSetSetting",
     "bWebUpdate",        "bWebSupport",      "bWebGetPath4Sku",  "bWebRegister"};
+
+// Looked up after the twenty; an engine without them still loads.
+constexpr std::array<std::string_view, 3> kOptionalEntryPoints = {"iGetInterfaceVersion",
+                                                                  "bGetErrorText", "iWriteChanges"};

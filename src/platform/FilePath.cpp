@@ -6,24 +6,21 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
 std::string WorkingDirectory() {
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE)
-            return "/";
+            return {};
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
 }
 
-} // namespace
-
 std::string FullPath(std::string_view path) {
     if (!path.empty() && path.front() == '/')
         return FullPath(path, "/");
-    return FullPath(path, WorkingDirectory());
+    const std::string base = WorkingDirectory();
+    return FullPath(path, base.empty() ? "/" : base);
 }
 
 std::string FullPath(std::string_view path, std::string_view baseDirectory) {

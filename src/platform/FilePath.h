@@ -6,10 +6,14 @@
 #include <string>
 #include <string_view>
 
+// The working directory; empty when it cannot be read (it was deleted, or is out of reach).
+std::string WorkingDirectory();
+
 // The lexical absolute form of path, as _fullpath gives it: a relative path is taken from the
-// working directory, "." and ".." are resolved by name only (no symbolic link is followed, ".."
-// at the root stays at the root), repeated separators collapse, and a trailing separator is kept.
-// Never cut short, whatever the length. An empty path gives the working directory.
+// working directory (the root when there is none), "." and ".." are resolved by name only (no
+// symbolic link is followed, ".." at the root stays at the root), repeated separators collapse, and
+// a trailing separator is kept. Never cut short, whatever the length. An empty path gives the
+// working directory.
 std::string FullPath(std::string_view path);
 
 // FullPath over an explicit base folder (absolute), for callers and tests that must not depend

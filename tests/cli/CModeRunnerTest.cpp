@@ -112,18 +112,53 @@ TEST(CModeRunnerTest, NoArgumentsLoadsNothing) {
     EXPECT_THAT(engine.Calls(), IsEmpty());
 }
 
-TEST(CModeRunnerTest, FailingEngineEndsWithExitCodeOne) {
-    ScriptedEngine engine(SCRIPTED_ENGINE_LIBRARY);
-    engine.SetAnswer("bInstallLWB", 0);
-    engine.SetAnswer("bUpdateLWB", 0);
+TEST(CModeRunnerTest, FailingEngineEndsWithExitCodeOneAndItsReason) {
+    const std::string noReason = ": the engine gave no reason.";
+    struct Case {
+        const char* library;
+        std::vector<const char*> argv;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {SCRIPTED_ENGINE_LIBRARY,
+         {"-i", "p", "v", "c", "s", "n", "r"},
+         "Unable to register the installation" + noReason},
+        {SCRIPTED_ENGINE_LIBRARY,
+         {"-u", "p", "v", "o", "n", "name"},
+         "Unable to update the installation" + noReason},
+        {SCRIPTED_ENGINE_OURS_LIBRARY,
+         {"-i", "p", "v", "c", "s", "n", "r"},
+         "Unable to register the installation: scripted refusal"},
+        {SCRIPTED_ENGINE_OURS_LIBRARY,
+         {"-u", "p", "v", "o", "n", "name"},
+         "Unable to update the installation: scripted refusal"},
+        {SCRIPTED_ENGINE_OURS_LIBRARY,
+         {"-ur"},
+         "Unable to unregister the plug-ins: scripted refusal"},
+    };
+    for (const Case& c : cases) {
+        ScriptedEngine engine(c.library);
+        engine.SetAnswer("bInstallLWB", 0);
+        engine.SetAnswer("bUpdateLWB", 0);
+        engine.SetAnswer("bGetErrorText", 1);
+        ScriptedMessageService messages;
+        const ModeResult result = RunMode(c.argv, messages);
+        const std::string where = Describe(c.argv);
+        EXPECT_FALSE(result.continueInteractive) << where;
+        EXPECT_EQ(result.exitCode, kExitEngineFailure) << where;
+        EXPECT_THAT(messages.Texts(), ElementsAre(c.shown)) << where;
+    }
+}
+
+TEST(CModeRunnerTest, AnEngineWithNothingToTellSucceeds) {
+    ScriptedEngine engine(SCRIPTED_ENGINE_OURS_LIBRARY);
     for (const std::vector<const char*>& argv :
          {std::vector<const char*>{"-i", "p", "v", "c", "s", "n", "r"},
-          std::vector<const char*>{"-u", "p", "v", "o", "n", "name"}}) {
+          std::vector<const char*>{"-ur"}}) {
         ScriptedMessageService messages;
         const ModeResult result = RunMode(argv, messages);
-        EXPECT_FALSE(result.continueInteractive);
-        EXPECT_EQ(result.exitCode, kExitEngineFailure);
-        EXPECT_THAT(messages.Texts(), IsEmpty());
+        EXPECT_EQ(result.exitCode, kExitSuccess) << Describe(argv);
+        EXPECT_THAT(messages.Texts(), IsEmpty()) << Describe(argv);
     }
 }
 

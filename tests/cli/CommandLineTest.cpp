@@ -13,16 +13,24 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-TEST(CToolshedCommandLineInfoTest, DropsOneLeadingDashAndASlashOnlyFromTheSwitch) {
+TEST(CToolshedCommandLineInfoTest, DropsOneLeadingDashOrSlashOnlyFromTheSwitch) {
     const char* slashFirst[] = {"toolshed", "/u", "/opt/a b", "-x"};
     CToolshedCommandLineInfo info;
     info.ParseCommandLine(static_cast<int>(std::size(slashFirst)), slashFirst);
-    EXPECT_THAT(info.m_args, ElementsAre("u", "/opt/a b", "x"));
+    EXPECT_THAT(info.m_args, ElementsAre("u", "/opt/a b", "-x"));
+
+    // An installer's values keep their dashes: a version "-1" is refused, not read as 1.
+    const char* install[] = {"toolshed", "-i",   "/opt/x/lwb.exe", "-1",
+                             "ZPX16",    "-SKU", "-Beta",          "R"};
+    CToolshedCommandLineInfo values;
+    values.ParseCommandLine(static_cast<int>(std::size(install)), install);
+    EXPECT_THAT(values.m_args,
+                ElementsAre("i", "/opt/x/lwb.exe", "-1", "ZPX16", "-SKU", "-Beta", "R"));
 
     const char* dashes[] = {"toolshed", "--r", "ur", "-", "", "//x"};
     CToolshedCommandLineInfo other;
     other.ParseCommandLine(static_cast<int>(std::size(dashes)), dashes);
-    EXPECT_THAT(other.m_args, ElementsAre("-r", "ur", "", "", "//x"));
+    EXPECT_THAT(other.m_args, ElementsAre("-r", "ur", "-", "", "//x"));
 }
 
 TEST(HelpPathTest, DropsTheFileNameAndTwoFolders) {

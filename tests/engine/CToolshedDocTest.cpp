@@ -93,16 +93,122 @@ public:
     int m_frees = 0;
 };
 
-TEST_F(CToolshedDocTest, RefusedFreeKeepsTheFieldsAndALoadStillLoads) {
+// A load after a refused free would get the same library back, not a fresh engine: it is not
+// tried, and the engine stays usable as it was.
+TEST_F(CToolshedDocTest, RefusedFreeKeepsTheEngineAndNoOtherIsLoaded) {
     RefusingFreeLoader loader;
     ScriptedMessageService messages;
     CToolshedDoc doc(messages, loader);
     ASSERT_TRUE(doc.LoadEngine());
-    doc.UnloadEngine();
+    m_engine.ClearCalls();
+    EXPECT_FALSE(doc.LoadEngine());
     EXPECT_TRUE(doc.IsEngineLoaded());
     EXPECT_THAT(messages.Texts(), ElementsAre("error Free DLL"));
+    EXPECT_EQ(doc.iGetCatalogCount(kCatalogPlugins), 0);
+    EXPECT_THAT(m_engine.Calls(), ElementsAre("iGetCatalogCount(1)"));
+
     EXPECT_TRUE(doc.LoadEngine());
-    EXPECT_THAT(messages.Texts(), ElementsAre("error Free DLL"));
+    EXPECT_THAT(m_engine.Calls(), ElementsAre("iGetCatalogCount(1)", "#unload", "#load"));
+}
+
+TEST_F(CToolshedDocTest, AnEngineOfAnotherInterfaceVersionIsRefused) {
+    ScriptedEngine ours(SCRIPTED_ENGINE_OURS_LIBRARY);
+    ours.SetAnswer("iGetInterfaceVersion", kEngineInterfaceVersion + 1);
+    EXPECT_FALSE(m_doc.LoadEngine());
+    EXPECT_FALSE(m_doc.IsEngineLoaded());
+    EXPECT_THAT(m_messages.Texts(), ElementsAre(std::string("Incorrect version of DLL: ") +
+                                                SCRIPTED_ENGINE_OURS_LIBRARY));
+    EXPECT_THAT(ours.Calls(), ElementsAre("#load", "iGetInterfaceVersion()", "#unload"));
+
+    ours.SetAnswer("iGetInterfaceVersion", kEngineInterfaceVersion);
+    EXPECT_TRUE(m_doc.LoadEngine());
+}
+
+// What the engine did with the changes at Save: the document says what the catalog did not
+// take, stays modified when nothing took them, and then keeps the engine that holds them.
+TEST_F(CToolshedDocTest, SaveTellsWhatBecameOfTheChanges) {
+    const std::string why = "scripted refusal";
+    struct Case {
+        int result;
+        std::vector<std::string> shown;
+        bool modified;
+        bool reloaded;
+    };
+    const std::vector<Case> cases = {
+        {kChangesNone, {}, false, true},
+        {kChangesStored, {}, false, true},
+        {kChangesJournalled,
+         {"The catalog did not take your changes yet: " + why +
+          "\nThey are kept and applied when the catalog is free."},
+         false,
+         true},
+        {kChangesNotSaved,
+         {"Unable to save your changes: " + why +
+          "\nThey are kept until you save again or discard them."},
+         true,
+         false},
+        {kChangesNoCatalog, {"The catalog cannot be used: " + why}, false, true},
+    };
+    for (const Case& c : cases) {
+        ScriptedEngine ours(SCRIPTED_ENGINE_OURS_LIBRARY);
+        ScriptedMessageService messages;
+        CToolshedDoc doc(messages);
+        ASSERT_TRUE(doc.LoadEngine());
+        ours.SetAnswer("iWriteChanges", c.result);
+        ours.SetAnswer("bGetErrorText", 1);
+        ours.ClearCalls();
+        doc.SetModifiedFlag();
+        doc.OnFileSave();
+        EXPECT_EQ(messages.Texts(), c.shown) << c.result;
+        EXPECT_EQ(doc.IsModified(), c.modified ? TRUE : FALSE) << c.result;
+        const std::vector<std::string> calls = ours.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "#load"), c.reloaded ? 1 : 0) << c.result;
+        EXPECT_TRUE(doc.IsEngineLoaded()) << c.result;
+        ours.SetAnswer("iWriteChanges", kChangesNone);
+    }
+}
+
+TEST_F(CToolshedDocTest, ChangesThatCouldNotBeSavedKeepTheWindowOpen) {
+    ScriptedEngine ours(SCRIPTED_ENGINE_OURS_LIBRARY);
+    ours.SetAnswer("iWriteChanges", kChangesNotSaved);
+    ours.SetAnswer("bGetErrorText", 1);
+    ASSERT_TRUE(m_doc.LoadEngine());
+    m_doc.SetModifiedFlag();
+    m_messages.Answer(IDYES);
+    EXPECT_FALSE(m_doc.SaveModified());
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_THAT(m_messages.Texts(),
+                ElementsAre(kSaveQuestion, "Unable to save your changes: scripted refusal\nThey "
+                                           "are kept until you save again or discard them."));
+    ours.SetAnswer("iWriteChanges", kChangesJournalled);
+    m_messages.Answer(IDYES);
+    EXPECT_TRUE(m_doc.SaveModified());
+}
+
+// Changes that wait from an earlier run, or were set aside, are told when the engine is loaded;
+// a refresh while they still wait does not tell it again.
+TEST_F(CToolshedDocTest, ANewDocumentTellsWhatWaitsFromEarlier) {
+    ScriptedEngine ours(SCRIPTED_ENGINE_OURS_LIBRARY);
+    ours.SetAnswer("bGetErrorText", 1);
+    const std::string waiting = "The catalog did not take your changes yet: scripted refusal\nThey "
+                                "are kept and applied when the catalog is free.";
+    const std::string setAside =
+        "Changes saved earlier could not be read and were not applied: scripted refusal";
+    struct Step {
+        int result;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Step> steps = {
+        {kChangesJournalled, {waiting}}, {kChangesJournalled, {}},       {kChangesNone, {}},
+        {kChangesJournalled, {waiting}}, {kChangesSetAside, {setAside}},
+    };
+    std::vector<std::string> shown;
+    for (const Step& step : steps) {
+        ours.SetAnswer("iWriteChanges", step.result);
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        shown.insert(shown.end(), step.shown.begin(), step.shown.end());
+        EXPECT_EQ(m_messages.Texts(), shown) << step.result;
+    }
 }
 
 TEST_F(CToolshedDocTest, NewComponentsAreOfferedForAnyNonZeroCount) {

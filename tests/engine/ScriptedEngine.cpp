@@ -1,11 +1,16 @@
 // An engine whose answers come from a file and which records every call, for tests that load it
 // through the real loader. SCRIPTED_ENGINE_ANSWERS names a file of "key=value" lines: the key is
 // an entry point's name, or the name and its first argument ("iDetectNewPlugIns:2=3"), which
-// wins; "bGetDbUpdateFlag.flags" is the flag word it reports. Without an answer a BOOL entry
+// wins; "bGetDbUpdateFlag.flags" is the flag word it reports. A later line for a key replaces an
+// earlier one. Without an answer a BOOL entry
 // point succeeds, bGetDbUpdateFlag reports nothing and the int ones return 0.
 // SCRIPTED_ENGINE_CALLS names a file to which each call appends one line: the process id, the
 // entry point's name and its text and number arguments, separated by tabs. "#load" and
 // "#unload" lines mark the library entering and really leaving the process.
+// Built with SCRIPTED_ENGINE_OURS it also exports the optional entry points of our own engine:
+// iGetInterfaceVersion answers kEngineInterfaceVersion and iWriteChanges kChangesNone;
+// bGetErrorText has nothing to tell, or with the answer 1 "scripted refusal", with a larger answer
+// a text of that many "r".
 
 #include "engine/EngineApi.h"
 
@@ -65,14 +70,15 @@ bool Lookup(const std::string& key, long* value) {
     if (!file || !*file)
         return false;
     std::ifstream answers(file);
+    bool found = false;
     for (std::string line; std::getline(answers, line);) {
         if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 &&
             line[key.size()] == '=') {
             *value = std::strtol(line.c_str() + key.size() + 1, nullptr, 0);
-            return true;
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
 long Answer(const char* name, long fallback, const Arg* first = nullptr) {
@@ -218,5 +224,32 @@ SCRIPTED_EXPORT BOOL bWebGetPath4Sku(const char* sku, DWORD* pathSize, char* pat
 SCRIPTED_EXPORT BOOL bWebRegister(const char* installKey) {
     Record(__func__, {installKey});
     return static_cast<BOOL>(Answer(__func__, TRUE));
+}
+#endif
+
+#ifdef SCRIPTED_ENGINE_OURS
+SCRIPTED_EXPORT int iGetInterfaceVersion() {
+    Record(__func__);
+    return static_cast<int>(Answer(__func__, kEngineInterfaceVersion));
+}
+
+SCRIPTED_EXPORT int iWriteChanges() {
+    Record(__func__);
+    return static_cast<int>(Answer(__func__, kChangesNone));
+}
+
+SCRIPTED_EXPORT BOOL bGetErrorText(DWORD* textSize, char* text) {
+    Record(__func__);
+    const long answer = Answer(__func__, 0);
+    const std::string why = answer == 1 ? "scripted refusal" : std::string(answer, 'r');
+    if (!textSize || !text)
+        return FALSE;
+    if (why.empty() || why.size() + 1 > *textSize) {
+        *textSize = why.empty() ? 0 : static_cast<DWORD>(why.size() + 1);
+        return FALSE;
+    }
+    std::memcpy(text, why.c_str(), why.size() + 1);
+    *textSize = static_cast<DWORD>(why.size());
+    return TRUE;
 }
 #endif

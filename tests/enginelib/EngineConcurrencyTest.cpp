@@ -14,8 +14,8 @@ int RunDriver(std::vector<std::string> arguments) {
 
 TEST(EngineConcurrencyTest, InstallerRunDuringPendingChangesLosesNothing) {
     CEngineHome home;
-    std::string module = home.File("lwb/bin/lwb.exe");
-    std::string other = home.File("other/bin/lwb.exe");
+    std::string module = home.Module("lwb/bin/lwb.exe");
+    std::string other = home.Module("other/bin/lwb.exe");
     home.WriteRegistry({{"Probe", {{"File", home.Module("probe.dll")}, {"Processors", "x86"}}}});
     ASSERT_EQ(RunDriver({"install", module, "2.00", "x86", "Acme-1-2.0", "Main", "R-1"}), 0);
 
@@ -25,6 +25,7 @@ TEST(EngineConcurrencyTest, InstallerRunDuringPendingChangesLosesNothing) {
         program.iDetectNewPlugIns(kDetectKeepDisabled);
         key = program.Catalog(kCatalogInstallations).begin()->first;
         ASSERT_TRUE(program.bLinkPlugIns(key.c_str(), "Probe", 1));
+        // An installer call is stored at once, ahead of the installer run below.
         ASSERT_TRUE(program.bInstallLWB(module.c_str(), "2.00", "x86", "", "", "", "R-PROGRAM"));
         ASSERT_TRUE(program.bWebSetSetting(key.c_str(), TRUE, 3, "https://u.example", "s"));
 
@@ -40,7 +41,7 @@ TEST(EngineConcurrencyTest, InstallerRunDuringPendingChangesLosesNothing) {
     EXPECT_THAT(main.m_links, ElementsAre("Probe"));
     EXPECT_THAT(main.m_processors, ElementsAre("x86", "arm"));
     EXPECT_EQ(main.m_strSku, "Acme-1-2.0,Beta-2-2.0");
-    EXPECT_EQ(main.m_properties.at("Registration"), "R-1,R-2,R-PROGRAM");
+    EXPECT_EQ(main.m_properties.at("Registration"), "R-1,R-PROGRAM,R-2");
     EXPECT_EQ(main.m_properties.at("UrlBase"), "https://u.example");
     EXPECT_EQ(main.m_strDisplayName, "Main");
     EXPECT_EQ(reloaded.iGetCatalogCount(kCatalogPlugins), 1);
@@ -48,7 +49,7 @@ TEST(EngineConcurrencyTest, InstallerRunDuringPendingChangesLosesNothing) {
 
 TEST(EngineConcurrencyTest, UnregisterAllFromAnotherProcess) {
     CEngineHome home;
-    std::string module = home.File("lwb/bin/lwb.exe");
+    std::string module = home.Module("lwb/bin/lwb.exe");
     home.WriteRegistry({{"Probe", {{"File", home.Module("probe.dll")}, {"Processors", "*"}}}});
     ASSERT_EQ(RunDriver({"install", module, "2.00", "x86", "", "Main", ""}), 0);
     {

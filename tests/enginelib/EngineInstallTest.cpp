@@ -19,7 +19,7 @@ std::string KeyOf(const std::string& directory) {
 class EngineInstallTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
-    std::string m_strModule = m_home.File("lwb/bin/lwb.exe");
+    std::string m_strModule = m_home.Module("lwb/bin/lwb.exe");
     std::string m_strKey = KeyOf(m_home.File("lwb/bin/"));
 
     void Install(const char* cpus, const char* sku, const char* registration,
@@ -97,8 +97,8 @@ TEST_F(EngineInstallTest, KeysAtTheLimitFitAndLongerOnesAreRefused) {
     // The key is "LWB_" + the module's folder; make it exactly 255 characters.
     std::string folder = m_home.Path() + "/";
     folder += std::string(255 - 4 - folder.size() - 1, 'k') + "/";
-    std::string atLimit = folder + "lwb.exe";
-    std::string overLimit = folder + "x/lwb.exe";
+    std::string atLimit = m_home.Module(folder.substr(m_home.Path().size() + 1) + "lwb.exe");
+    std::string overLimit = m_home.Module(folder.substr(m_home.Path().size() + 1) + "x/lwb.exe");
     CEngineLibrary engine;
     ASSERT_TRUE(engine.bInstallLWB(atLimit.c_str(), "2.00", "x86", "", "Limit", "", ""));
     EXPECT_FALSE(engine.bInstallLWB(overLimit.c_str(), "2.00", "x86", "", "Over", "", ""));
@@ -176,8 +176,68 @@ TEST_F(EngineInstallTest, CatalogIsSqliteInWalModeWithItsSchemaVersion) {
         return value;
     };
     EXPECT_EQ(query("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(query("PRAGMA user_version"), "1");
+    EXPECT_EQ(query("PRAGMA user_version"), "2");
     EXPECT_EQ(query("SELECT name FROM installations"), "Workbench");
+    sqlite3_close(db);
+}
+
+// A catalog as the first schema wrote it.
+constexpr const char* kFirstSchemaCatalog = R"sql(
+PRAGMA application_id = 1414744132; PRAGMA user_version = 1;
+CREATE TABLE installations(key TEXT PRIMARY KEY NOT NULL, file TEXT NOT NULL, name TEXT NOT NULL,
+    version REAL NOT NULL, processors TEXT NOT NULL, sku TEXT NOT NULL,
+    registration TEXT NOT NULL, help_file TEXT NOT NULL, description TEXT NOT NULL,
+    access_time INTEGER NOT NULL, access_event TEXT NOT NULL);
+CREATE TABLE plugins(key TEXT PRIMARY KEY NOT NULL, file TEXT NOT NULL, name TEXT NOT NULL,
+    version REAL NOT NULL, processors TEXT NOT NULL, groups TEXT NOT NULL,
+    help_file TEXT NOT NULL, description TEXT NOT NULL, sku TEXT NOT NULL);
+CREATE TABLE links(
+    install_key TEXT NOT NULL REFERENCES installations(key) ON DELETE CASCADE,
+    plugin_key TEXT NOT NULL REFERENCES plugins(key) ON DELETE CASCADE,
+    PRIMARY KEY(install_key, plugin_key)) WITHOUT ROWID;
+CREATE INDEX links_by_plugin ON links(plugin_key);
+CREATE TABLE web_settings(
+    install_key TEXT PRIMARY KEY NOT NULL REFERENCES installations(key) ON DELETE CASCADE,
+    auto_launch INTEGER NOT NULL, frequency INTEGER NOT NULL, url_base TEXT NOT NULL,
+    section TEXT NOT NULL);
+INSERT INTO installations VALUES('LWB_|OPT|A|', '/opt/a/lwb.exe', 'Bench', 2.5, 'x86', 'S-1',
+    'R-1', '', '', 1700000000000, 'installed');
+INSERT INTO plugins VALUES('Probe', '/opt/p.dll', 'Probe', 1.0, 'x86', 'Suite', '', '', '');
+INSERT INTO plugins VALUES('Tracer', '/opt/t.dll', 'Tracer', 1.0, 'x86', '', '', '', '');
+INSERT INTO links VALUES('LWB_|OPT|A|', 'Probe');
+INSERT INTO links VALUES('LWB_|OPT|A|', 'Tracer');
+INSERT INTO web_settings VALUES('LWB_|OPT|A|', 1, 7, 'https://u.example', 's');
+)sql";
+
+TEST_F(EngineInstallTest, ACatalogOfTheFirstSchemaKeepsItsRowsAndItsKeysLoseTheirCase) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_home.Database().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, kFirstSchemaCatalog, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    m_home.WriteRegistry({{"Probe", {{"File", m_home.Module("p.dll")}}},
+                          {"Tracer", {{"File", m_home.Module("t.dll")}}}});
+    {
+        CEngineLibrary engine;
+        auto installs = engine.Catalog(kCatalogInstallations);
+        ASSERT_EQ(installs.size(), 1u);
+        const CCatalogRecord& bench = installs.at("LWB_|OPT|A|");
+        EXPECT_EQ(bench.m_strDisplayName, "Bench");
+        EXPECT_THAT(bench.m_links, ElementsAre("Probe", "Tracer"));
+        EXPECT_EQ(bench.m_properties.at("UrlBase"), "https://u.example");
+        EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 2);
+        EXPECT_TRUE(engine.bLinkPlugIns("lwb_|opt|a|", "TRACER", 0));
+    }
+    CEngineLibrary engine;
+    EXPECT_THAT(engine.Catalog(kCatalogInstallations).at("LWB_|OPT|A|").m_links,
+                ElementsAre("Probe"));
+    ASSERT_EQ(sqlite3_open(m_home.Database().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM links WHERE plugin_key = 'PROBE'", -1,
+                                 &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
 

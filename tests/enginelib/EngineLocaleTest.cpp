@@ -14,7 +14,7 @@ namespace {
 class EngineLocaleTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
-    std::string m_strModule = m_home.File("lwb/bin/lwb.exe");
+    std::string m_strModule = m_home.Module("lwb/bin/lwb.exe");
     std::string m_strKey;
 
     void SetUp() override {
@@ -52,7 +52,7 @@ TEST_F(EngineLocaleTest, InstallerCheckAndWebPagesTakeVersionsWithAPoint) {
         GTEST_SKIP() << "no decimal-comma locale could be made with localedef";
     {
         CEngineLibrary engine;
-        const std::string other = m_home.File("other/bin/lwb.exe");
+        const std::string other = m_home.Module("other/bin/lwb.exe");
         EXPECT_TRUE(engine.bInstallLWB(other.c_str(), "3.25", "arm", "B-1", "Other", "", ""));
         EXPECT_TRUE(engine.bSetupLWB(m_strModule.c_str(), "2.75"));
         ASSERT_TRUE(engine.bWebStartup(m_strKey.c_str(), 1));

@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "platform/AsciiCase.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -13,8 +14,8 @@ namespace {
 class EnginePluginTest : public ::testing::Test {
 protected:
     CEngineHome m_home;
-    std::string m_strX86 = m_home.File("x86/bin/lwb.exe");
-    std::string m_strArm = m_home.File("arm/bin/lwb.exe");
+    std::string m_strX86 = m_home.Module("x86/bin/lwb.exe");
+    std::string m_strArm = m_home.Module("arm/bin/lwb.exe");
     std::string m_strX86Key, m_strArmKey;
     std::vector<PluginRegistration> m_plugins;
 
@@ -139,7 +140,7 @@ TEST_F(EnginePluginTest, RemovedAndRegroupedComponentsAreReportedAndStoredOnceRe
     Register("Tracer", {{"Processors", "x86"}});
     AddNew(kDetectEnable);
 
-    std::filesystem::remove(m_plugins[1].values["File"]);
+    m_plugins.erase(m_plugins.begin() + 1);
     m_plugins[0].values["Groups"] = "Other";
     m_home.WriteRegistry(m_plugins);
     {
@@ -208,6 +209,45 @@ TEST_F(EnginePluginTest, MissingOrUnreadableRegistrationsRemoveNothing) {
     EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 0);
 }
 
+// Each load reports and stores what it found, as the program does when the user saves.
+TEST_F(EnginePluginTest, AModuleThatIsAwayForAWhileOrARegistrationInOtherCaseKeepsItsLinks) {
+    RegisterUsual();
+    AddNew(kDetectEnable);
+    const std::string probeModule = m_plugins[0].values["File"];
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"module file gone", [&] { std::filesystem::rename(probeModule, probeModule + ".away"); }},
+        {"module file back", [&] { std::filesystem::rename(probeModule + ".away", probeModule); }},
+        {"registered as PROBE",
+         [&] {
+             m_plugins[0].key = "PROBE";
+             m_home.WriteRegistry(m_plugins);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        {
+            CEngineLibrary engine;
+            DWORD flags = 0;
+            EXPECT_FALSE(engine.bGetDbUpdateFlag(&flags)) << what;
+            EXPECT_EQ(engine.iDetectNewPlugIns(kDetectCountOnly), 0) << what;
+            EXPECT_TRUE(engine.bSetupLWB(m_strX86.c_str(), "2.00")) << what;
+        }
+        CEngineLibrary engine;
+        EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Everywhere", "Probe")) << what;
+        EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 4) << what;
+    }
+    // Keys from the program in any case reach the same plug-in and installation.
+    {
+        CEngineLibrary engine;
+        std::string lowerKey = m_strX86Key;
+        for (char& c : lowerKey)
+            c = AsciiToLower(c);
+        EXPECT_TRUE(engine.bLinkPlugIns(lowerKey.c_str(), "probe", 0));
+    }
+    CEngineLibrary engine;
+    EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Everywhere"));
+}
+
 TEST_F(EnginePluginTest, LinkingAGroupMemberLinksTheGroup) {
     Register("SuiteA", {{"Processors", "x86"}, {"Groups", "Suite"}});
     Register("SuiteB", {{"Processors", "x86"}, {"Groups", "Suite"}});
@@ -251,7 +291,8 @@ TEST_F(EnginePluginTest, DatabaseCheckDropsLinksOfGoneComponentsAndFixesTheVersi
     AddNew(kDetectEnable);
     {
         CEngineLibrary engine;
-        std::filesystem::remove(m_plugins[0].values["File"]);
+        m_plugins.erase(m_plugins.begin());
+        m_home.WriteRegistry(m_plugins);
         EXPECT_TRUE(engine.bSetupLWB(m_strX86.c_str(), "2.75"));
         EXPECT_FALSE(engine.bSetupLWB(m_home.File("elsewhere/lwb.exe").c_str(), "2.00"));
         EXPECT_THAT(LinksOf(engine, m_strX86Key), ElementsAre("Everywhere"));
@@ -263,13 +304,19 @@ TEST_F(EnginePluginTest, DatabaseCheckDropsLinksOfGoneComponentsAndFixesTheVersi
     EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 3);
 }
 
+// Also the links of a plug-in whose registration is missing just then: they would come back
+// with it.
 TEST_F(EnginePluginTest, UnregisterAllUnlinksEveryPlugin) {
     RegisterUsual();
     AddNew(kDetectEnable);
+    const std::vector<PluginRegistration> all = m_plugins;
+    m_home.WriteRegistry({all.begin() + 1, all.end()});
     {
         CEngineLibrary engine;
         engine.vUnRegAllPlgN();
+        EXPECT_EQ(engine.ErrorText(), "");
     }
+    m_home.WriteRegistry(all);
     CEngineLibrary engine;
     EXPECT_THAT(LinksOf(engine, m_strX86Key), IsEmpty());
     EXPECT_THAT(LinksOf(engine, m_strArmKey), IsEmpty());

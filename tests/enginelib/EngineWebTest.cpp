@@ -12,7 +12,7 @@ protected:
 
     void SetUp() override {
         m_engine = std::make_unique<CEngineLibrary>();
-        std::string module = m_home.File("lwb/bin/lwb.exe");
+        std::string module = m_home.Module("lwb/bin/lwb.exe");
         ASSERT_TRUE(
             m_engine->bInstallLWB(module.c_str(), "2.50", "x86", "Acme-1 2,Beta", "Main", "", ""));
         m_strKey = m_engine->Catalog(kCatalogInstallations).begin()->first;

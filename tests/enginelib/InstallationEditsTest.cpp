@@ -46,7 +46,7 @@ TEST(MergeInstallationTest, KeepsLinksAndWebSettingsOfTheStoredInstallation) {
 
     MergeInstallation(stored, install);
     EXPECT_EQ(stored.strName, "Stored");
-    EXPECT_EQ(stored.links, std::set<std::string>{"Probe"});
+    EXPECT_EQ(stored.links, CKeySet{"Probe"});
     ASSERT_TRUE(stored.web);
     EXPECT_EQ(stored.web->nDays, 7);
     EXPECT_EQ(stored.processors, std::list<std::string>{"x86"});

@@ -7,6 +7,7 @@
 #include "engine/EngineApi.h"
 #include "support/FileText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -41,7 +42,8 @@ inline int RunProcess(std::vector<std::string> arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One load of the engine: dlopen, the twenty entry points, dlclose when freed.
+// One load of the engine: dlopen, the twenty entry points and our optional ones, dlclose when
+// freed.
 class CEngineLibrary {
 public:
     CEngineLibrary() {
@@ -69,6 +71,9 @@ public:
         TOOLSHED_BIND(bWebSupport)
         TOOLSHED_BIND(bWebGetPath4Sku)
         TOOLSHED_BIND(bWebRegister)
+        TOOLSHED_BIND(iGetInterfaceVersion)
+        TOOLSHED_BIND(bGetErrorText)
+        TOOLSHED_BIND(iWriteChanges)
 #undef TOOLSHED_BIND
     }
     CEngineLibrary(const CEngineLibrary&) = delete;
@@ -106,6 +111,16 @@ public:
     PFN_bWebSupport bWebSupport = nullptr;
     PFN_bWebGetPath4Sku bWebGetPath4Sku = nullptr;
     PFN_bWebRegister bWebRegister = nullptr;
+    PFN_iGetInterfaceVersion iGetInterfaceVersion = nullptr;
+    PFN_bGetErrorText bGetErrorText = nullptr;
+    PFN_iWriteChanges iWriteChanges = nullptr;
+
+    // What bGetErrorText tells, or "".
+    std::string ErrorText() const {
+        std::vector<char> text(4096);
+        DWORD size = static_cast<DWORD>(text.size());
+        return bGetErrorText(&size, text.data()) ? std::string(text.data(), size) : std::string();
+    }
 
     // Every entry of a kind, by key, read as the tree builder reads them.
     std::map<std::string, CCatalogRecord> Catalog(int kind) const {
@@ -167,6 +182,16 @@ public:
             for (const auto& [name, value] : plugin.values)
                 file << '"' << Escape(name) << "\"=\"" << Escape(value) << "\"\n";
         }
+    }
+
+    // The names of the files in the home whose names end in `suffix`, sorted.
+    std::vector<std::string> FilesEndingIn(const std::string& suffix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            if (entry.path().filename().string().ends_with(suffix))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // What the opener received: one line with the argument count, then each argument.

@@ -17,7 +17,8 @@ public:
           m_answers("SCRIPTED_ENGINE_ANSWERS", m_dir.File("answers").c_str()),
           m_calls("SCRIPTED_ENGINE_CALLS", m_dir.File("calls").c_str()) {}
 
-    // "iDetectNewPlugIns:2", "bLinkPlugIns", "bGetDbUpdateFlag.flags", ...
+    // "iDetectNewPlugIns:2", "bLinkPlugIns", "bGetDbUpdateFlag.flags", ...; a later answer for
+    // the same key replaces the earlier.
     void SetAnswer(const std::string& key, long value) {
         std::ofstream(m_dir.File("answers"), std::ios::app) << key << '=' << value << '\n';
     }

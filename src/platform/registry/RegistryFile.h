@@ -6,6 +6,7 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/registry/RegistryStatus.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,13 @@ using RegistryLoad = CResult<std::unique_ptr<RegistryFile>>;
 class RegistryFile {
 public:
     static constexpr std::string_view kHeader = "WINE REGISTRY Version 2";
+    // Far beyond any machine's registry; a larger file is refused rather than read into memory.
+    static constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 
     // Reads the file at path. A missing file reads as an empty registry; a directory, another
-    // kind of file that is not a regular one, an unreadable file or a file without the header
-    // line is an error that names the path and the reason.
+    // kind of file that is not a regular one (checked without blocking on a FIFO), a file over
+    // kMaxFileSize, an unreadable file or a file without the header line is an error that names
+    // the path and the reason.
     static RegistryLoad Load(const std::string& path);
     // Reads text; fileName only names it in messages.
     static RegistryLoad Parse(std::string text, const std::string& fileName);

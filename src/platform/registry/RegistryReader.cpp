@@ -88,7 +88,9 @@ bool RegistryReader::NextLine() {
     m_content = m_line;
     if (!m_content.empty() && m_content.back() == '\r')
         m_content.remove_suffix(1);
-    m_content = m_content.substr(0, m_content.find('\0'));
+    const std::size_t nul = m_content.find('\0');
+    m_bCutAtNul = nul != std::string_view::npos;
+    m_content = m_content.substr(0, nul);
     ++m_nLine;
     return true;
 }
@@ -110,6 +112,8 @@ CStatus RegistryReader::Read() {
             ReadValue(content);
         } else if (first == '#' || first == ';') {
             Keep(m_line);
+        } else if (first == '\0' && m_bCutAtNul) {
+            Warn(m_nLine, "Line begins with a NUL byte; it is dropped", {});
         } else if (first == '\0') {
             if (!m_pCurrent && !m_pLastKey)
                 m_file.m_preamble.push_back(m_line);
@@ -308,6 +312,8 @@ void RegistryReader::Keep(std::string_view lines) {
 }
 
 void RegistryReader::Warn(int line, const char* cause, std::string_view text) {
-    m_file.m_warnings.push_back(
-        {m_strFileName, line, std::string(cause) + " '" + std::string(text) + "'"});
+    std::string message(cause);
+    if (!text.empty())
+        message.append(" '").append(text).append("'");
+    m_file.m_warnings.push_back({m_strFileName, line, std::move(message)});
 }

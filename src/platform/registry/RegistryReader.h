@@ -1,8 +1,16 @@
 #pragma once
 // Reads the text of a registry file into a RegistryFile in one pass, the way Wine's registry
 // server reads system.reg: a line's first character says what it is ('[' key, '@' or '"' value,
-// '#' option, ';' comment). A line it cannot read is reported with its number and kept as it
-// stands, in its place, so that writing the file back loses nothing.
+// '#' option, ';' comment).
+//
+// What a round trip keeps as it stands: the header and the lines before the first section,
+// comments and options, every value line (continuations included), and each line it cannot
+// read, which is also reported with its number. What it does not keep as it stands:
+// - blank lines after the first section: the writer puts one before each section;
+// - a section header for a key that had one already: the key keeps its first header, and the
+//   values of the later section join it (a name given twice takes the later data);
+// - a line that begins with a NUL byte (after blanks): it is reported and dropped, as Wine
+//   reads nothing on it.
 
 #include "platform/registry/RegistryFile.h"
 
@@ -35,6 +43,7 @@ private:
     std::size_t m_lineStart = 0;
     std::string_view m_line;
     std::string_view m_content;
+    bool m_bCutAtNul = false;
     int m_nLine = 0;
 
     RegistryKey* m_pCurrent = nullptr; // key of the section being read; null before the first

@@ -1,5 +1,6 @@
 #include "platform/registry/RegistrySaver.h"
 
+#include "platform/DurableFile.h"
 #include "platform/FilePath.h"
 #include "platform/registry/FileTime.h"
 #include "platform/registry/RegistryFile.h"
@@ -30,22 +31,6 @@ std::string ResolvedPath(const std::string& path) {
     if (realpath(path.c_str(), resolved))
         return resolved;
     return path;
-}
-
-// 0, or the errno of the write that failed.
-int WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 // 0, or the errno of the call that failed.

@@ -4,6 +4,7 @@
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -307,19 +308,32 @@ TEST_F(RegistryApiTest, AMissingFileIsAnEmptyRegistry) {
 }
 
 TEST_F(RegistryApiTest, AnUnreadableFileFailsTheOpenAndTheFlushSaysWhy) {
+    const auto text = [](const char* content) {
+        return [content](const std::string& path) { WriteFileText(path, content); };
+    };
     const struct {
-        const char* text; // nullptr: a directory
+        std::function<void(const std::string&)> make;
         LONG expected;
         const char* reason;
     } cases[] = {
-        {nullptr, ERROR_REGISTRY_IO_FAILED, "is a directory"},
-        {"REGEDIT4\n[K]\n", ERROR_BADDB, "not a registry file"},
-        {"", ERROR_BADDB, "not a registry file"},
+        {[](const std::string& path) { mkdir(path.c_str(), 0755); }, ERROR_REGISTRY_IO_FAILED,
+         "is a directory"},
+        {text("REGEDIT4\n[K]\n"), ERROR_BADDB, "not a registry file"},
+        {text(""), ERROR_BADDB, "not a registry file"},
+        // Opening a FIFO for reading would wait for a writer that never comes.
+        {[](const std::string& path) { mkfifo(path.c_str(), 0600); }, ERROR_REGISTRY_IO_FAILED,
+         "is not a regular file"},
+        // Sparse: the size is there, the disk space is not.
+        {[](const std::string& path) {
+             WriteFileText(path, "WINE REGISTRY Version 2\n");
+             ASSERT_EQ(truncate(path.c_str(), (off_t{512} << 20) + 1), 0);
+         },
+         ERROR_REGISTRY_IO_FAILED, "larger than 512 MB"},
     };
     for (const auto& c : cases) {
         ScopedTempDir dir;
         const std::string path = dir.File("system.reg");
-        ASSERT_TRUE(WriteFileOrFolder(path, c.text));
+        c.make(path);
         ScopedEnv env("TOOLSHED_REGISTRY", path.c_str());
         RegResetMachine();
         HKEY key = nullptr;

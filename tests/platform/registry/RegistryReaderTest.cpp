@@ -127,6 +127,36 @@ TEST(RegistryReaderTest, ReportsEachUnreadableLineWithFileAndLineAndSkipsIt) {
     EXPECT_EQ(Names(*file->Root().FindPath(u"Good\\Child")), (std::vector<std::string>{"=i"}));
 }
 
+TEST(RegistryReaderTest, ARoundTripDropsBlankLinesInSectionsRepeatedHeadersAndNulLines) {
+    const std::string text = std::string("WINE REGISTRY Version 2\n"
+                                         "\n"
+                                         "[A] 1\n"
+                                         "\"x\"=\"1\"\n"
+                                         "\n"
+                                         "\n"
+                                         "\"y\"=\"2\"\n"
+                                         "\n"
+                                         "[A] 2\n"
+                                         "\"y\"=\"3\"\n") +
+                             std::string(" \0\"z\"=\"4\"\n", 10);
+    RegistryLoad load = RegistryFile::Parse(text, "x.reg");
+    ASSERT_TRUE(load);
+    const std::unique_ptr<RegistryFile>& file = load.Value();
+    ASSERT_EQ(file->Warnings().size(), 1u);
+    EXPECT_EQ(file->Warnings()[0].Message(),
+              "x.reg:11: Line begins with a NUL byte; it is dropped");
+    const RegistryKey* a = file->Root().FindPath(u"A");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Names(*a), (std::vector<std::string>{"=x", "=y"}));
+    EXPECT_EQ(Data(a->Values()[1]), Z("3\0", 2));
+    EXPECT_EQ(file->Serialize(), "WINE REGISTRY Version 2\n"
+                                 "\n"
+                                 "[A] 1\n"
+                                 "\"x\"=\"1\"\n"
+                                 "\"y\"=\"2\"\n"
+                                 "\"y\"=\"3\"\n");
+}
+
 TEST(RegistryReaderTest, AFileWithoutTheHeaderIsNotARegistryFile) {
     for (const char* text :
          {"", "REGEDIT4\n", "WINE REGISTRY Version 1\n", " WINE REGISTRY Version 2\n",
