@@ -143,19 +143,21 @@ TEST_F(LeftViewBuildTest, BadRecordsAndModulesStillGiveATree) {
     fs::remove(gone);
     fs::remove_all(m_home.File("lwb"));
     Build();
-    // The engine drops the plug-in whose module went; a name-less one goes by its key, and a
-    // processor list of commas is empty: only an installation for every family shows it.
-    EXPECT_THAT(Outline(),
-                ElementsAre("Workbench", "  Halcyon Devices", "    [ ] P_NoName <1.2.3.4> ~",
-                            "  Not available", "    [ ] No Version <Not available> ~",
-                            "    [ ] Not PE <Not available> ~", "Zpx", "  Halcyon Devices",
-                            "    [ ] P_NoName <1.2.3.4> ~", "  Not available",
-                            "    [ ] No Version <Not available> ~"));
+    // A plug-in whose module went stays (only a registration that is gone removes one) and shows
+    // what is known; a name-less one goes by its key, and a processor list of commas is empty:
+    // only an installation for every family shows it.
+    EXPECT_THAT(
+        Outline(),
+        ElementsAre("Workbench", "  Not available", "    [ ] Gone <Not available> ~",
+                    "    [ ] Not PE <Not available> ~", "    [ ] No Version <Not available> ~",
+                    "  Halcyon Devices", "    [ ] P_NoName <1.2.3.4> ~", "Zpx", "  Not available",
+                    "    [ ] Gone <Not available> ~", "    [ ] No Version <Not available> ~",
+                    "  Halcyon Devices", "    [ ] P_NoName <1.2.3.4> ~"));
     const CTreeNode* install = m_view.GetTreeCtrl().GetNode(m_view.GetTreeCtrl().GetRootItem());
     PropertyList page;
     install->GetDetailedProperties(page);
     EXPECT_EQ(page.at(4), (std::pair<std::string, std::string>("File Version:", "Not available")));
-    EXPECT_THAT(m_messages.Texts(), ElementsAre(::testing::HasSubstr("removed recently")));
+    EXPECT_THAT(m_messages.Texts(), IsEmpty());
 }
 
 TEST_F(LeftViewBuildTest, TheLastInstallationUsedIsExpandedAndSelected) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An engine inside the test process whose catalog is a table, for records that the reference
@@ -46,6 +47,10 @@ public:
                 +[](const char*, BOOL*, int*, DWORD*, char*, DWORD*, char*) { return FALSE; });
         if (entry == "bWebStartup")
             return reinterpret_cast<void*>(+[](const char*, int) { return TRUE; });
+        // An engine of the twenty entry points alone, like any older engine.
+        for (std::string_view optional : kOptionalEntryPoints)
+            if (entry == optional)
+                return nullptr;
         return reinterpret_cast<void*>(&NeverCalled);
     }
     bool Free(HMODULE, std::string*) override { return true; }
