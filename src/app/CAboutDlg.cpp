@@ -9,6 +9,7 @@ CAboutDlg::CAboutDlg(QWidget* parent, const std::string& programVersion,
     : QDialog(parent), m_strEngineVersion(engineVersion), m_strProgramVersion(programVersion) {
     setObjectName("CAboutDlg");
     setWindowTitle("About Toolshed");
+    setFont(CDialogLayout::TemplateFont(font()));
     const CDialogLayout layout(font());
     setFixedSize(layout.Size(241, 82));
 

@@ -11,6 +11,7 @@
 CAdvWebSettingsDlg::CAdvWebSettingsDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("CAdvWebSettingsDlg");
     setWindowTitle("Advanced Web Settings");
+    setFont(CDialogLayout::TemplateFont(font()));
     const CDialogLayout layout(font());
     setFixedSize(layout.Size(256, 84));
 

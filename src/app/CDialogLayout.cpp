@@ -14,6 +14,12 @@ int AverageCharWidth(const QFontMetrics& metrics) {
 
 } // namespace
 
+QFont CDialogLayout::TemplateFont(const QFont& base) {
+    QFont font = base;
+    font.setFamilies({"Liberation Sans", "Arial"});
+    return font;
+}
+
 CDialogLayout::CDialogLayout(const QFont& font)
     : m_baseX(AverageCharWidth(QFontMetrics(font))), m_baseY(QFontMetrics(font).height()) {}
 

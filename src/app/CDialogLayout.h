@@ -2,14 +2,18 @@
 // Dialog units to pixels: a horizontal unit is a quarter of the font's average character width,
 // a vertical unit an eighth of its height, so a dialog grows with the font it is shown in.
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 
-class QFont;
 class QWidget;
 
 class CDialogLayout {
 public:
+    // `base` in a family with the widths the templates were drawn for (Arial's, which Liberation
+    // Sans shares), so that every text fits its control; the size stays the desktop's.
+    static QFont TemplateFont(const QFont& base);
+
     explicit CDialogLayout(const QFont& font);
     CDialogLayout(int baseUnitX, int baseUnitY) : m_baseX(baseUnitX), m_baseY(baseUnitY) {}
 

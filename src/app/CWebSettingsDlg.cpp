@@ -28,6 +28,7 @@ CWebSettingsDlg::CWebSettingsDlg(QWidget* parent, IMessageService& messages,
       m_strSection(section), m_messages(messages) {
     setObjectName("CWebSettingsDlg");
     setWindowTitle("Web Settings");
+    setFont(CDialogLayout::TemplateFont(font()));
     const CDialogLayout layout(font());
     setFixedSize(layout.Size(236, 71));
 

@@ -239,6 +239,27 @@ TEST(AboutDlgTest, ShowsTheProgramAndTheEngineVersionTexts) {
     }
 }
 
+TEST(DialogLayoutTest, EveryTextFitsItsControl) {
+    App();
+    ScriptedMessageService messages;
+    CAboutDlg about(nullptr, "10.20.30.40", "10.20.30.40");
+    CWebSettingsDlg web(nullptr, messages, "", "", 365, true);
+    CAdvWebSettingsDlg advanced(nullptr);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&about, &web, &advanced}) {
+        dialog->show();
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            const bool hasText = qobject_cast<QLabel*>(control) ||
+                                 qobject_cast<QCheckBox*>(control) ||
+                                 qobject_cast<QPushButton*>(control);
+            if (hasText) {
+                EXPECT_LE(control->sizeHint().width(), control->width())
+                    << dialog->objectName().toStdString() << " "
+                    << control->objectName().toStdString();
+            }
+        }
+    }
+}
+
 TEST(DialogLayoutTest, DialogUnitsFollowTheFont) {
     const CDialogLayout classic(6, 13);
     EXPECT_EQ(classic.Size(236, 71), QSize(354, 115));
