@@ -41,6 +41,7 @@ set(CPACK_PACKAGE_DESCRIPTION
  code-generation tool sets of their instruction-set families; links and unlinks plug-ins and\
  selects tool sets, in a window or from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
