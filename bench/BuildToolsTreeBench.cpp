@@ -1,10 +1,12 @@
 // The tree build of 20 installations over 2,000 code-generation tool sets of 4 families with 10
 // tools each (every installation shows every family: 8,000 tool-set and 80,000 tool items
 // each), through the real engine: the whole build, the build-tool scans alone as the build runs
-// them (one per installation), and the registry file's first read.
+// them (one per installation, in a scope that reads the tool-set keys once for all of them) and
+// as separate scans, and the registry file's first read.
 
 #include "ListMachine.h"
 #include "buildtools/CBuildToolScanner.h"
+#include "buildtools/CToolsetReadScope.h"
 #include "nodes/CCodeGenToolNode.h"
 #include "platform/UrlOpener.h"
 #include "platform/registry/Registry.h"
@@ -75,12 +77,16 @@ BENCHMARK(BM_BuildTreeWithBuildTools)
     ->UseRealTime()
     ->Iterations(3);
 
-// The scans of one build, the first of which reads the registry file.
-void BM_ScanEveryInstallation(benchmark::State& state) {
+// The scans of one build, the first of which reads the registry file; shared: in one scope, as
+// the build runs them.
+void ScanEveryInstallation(benchmark::State& state, bool shared) {
     const std::vector<std::string> directories = InstallationDirectories();
     for (auto _ : state) {
         state.PauseTiming();
         RegResetMachine();
+        std::optional<CToolsetReadScope> scope;
+        if (shared)
+            scope.emplace();
         state.ResumeTiming();
         for (const std::string& directory : directories) {
             const CBuildToolScanner scanner(directory);
@@ -93,7 +99,15 @@ void BM_ScanEveryInstallation(benchmark::State& state) {
                                                benchmark::Counter::kInvert);
 }
 
+void BM_ScanEveryInstallation(benchmark::State& state) {
+    ScanEveryInstallation(state, true);
+}
 BENCHMARK(BM_ScanEveryInstallation)->Unit(benchmark::kMillisecond);
+
+void BM_ScanEveryInstallationAlone(benchmark::State& state) {
+    ScanEveryInstallation(state, false);
+}
+BENCHMARK(BM_ScanEveryInstallationAlone)->Unit(benchmark::kMillisecond);
 
 void BM_FirstRead(benchmark::State& state) {
     const std::size_t bytes = fs::file_size(Machine().Home() / "system.reg");
