@@ -50,6 +50,7 @@ std::string Selection(const std::string& installKey, const std::string& family,
 //   Workbench A in /opt/lwb/ide/bin/ (key LWB_|OPT|LWB|IDE|, nearer than LWB_|OPT|LWB|), ZPX1-3
 //   Workbench B in /opt/lwb2/bin/, ZPX1
 //   No Families in /opt/lwb3/bin/, registered without families
+//   Workbench C in /opt/lwb4/bin/, ZPX1, whose stored selection names no tool set
 //   Unregistered in /opt/other/bin/, ZPX1
 // Tool sets: Alpha (ZPX1 with three tools, zpx2), Beta (ZPX1), Gamma (ZPX1, ZPX2), Delta (ZPX9).
 const std::string kMachine = RegistryText({
@@ -65,6 +66,7 @@ const std::string kMachine = RegistryText({
     Key("LWB_|OPT|LWB2|"),
     Selection("LWB_|OPT|LWB2|", "ZPX1", "CGT_|OPT|CGT|A|"),
     Key("LWB_|OPT|LWB3|"),
+    Selection("LWB_|OPT|LWB4|", "ZPX1", "SOFTWARE\\\\Halcyon Devices\\\\CGT_|OPT|GONE|"),
 });
 
 const std::vector<std::string> kWorkbenchA = {
@@ -81,6 +83,7 @@ protected:
             Installation("Workbench A", "/opt/lwb/ide/bin/lwb.exe", {"ZPX1", "ZPX2", "ZPX3"}),
             Installation("Workbench B", "/opt/lwb2/bin/lwb.exe", {"ZPX1"}),
             Installation("No Families", "/opt/lwb3/bin/lwb.exe", {}),
+            Installation("Workbench C", "/opt/lwb4/bin/lwb.exe", {"ZPX1"}),
             Installation("Unregistered", "/opt/other/bin/lwb.exe", {"ZPX1"})};
         CCatalogRecord plugin;
         plugin.m_strDisplayName = "Probe";
@@ -147,6 +150,10 @@ TEST_F(BuildToolsBranchTest, EachRegisteredInstallationShowsItsFamiliesToolSetsA
                             "        asm", "        Cc", "        link", "      [ ] Beta ~",
                             "        cc ~", "      [ ] Gamma ~", "        cc ~"));
     EXPECT_THAT(BranchOf("No Families"), ElementsAre("No Families", "  Build Tools"));
+    EXPECT_THAT(BranchOf("Workbench C"),
+                ElementsAre("Workbench C", "  Build Tools", "    ZPX1", "      [ ] Alpha ~",
+                            "        asm ~", "        Cc ~", "        link ~", "      [ ] Beta ~",
+                            "        cc ~", "      [ ] Gamma ~", "        cc ~"));
     EXPECT_THAT(BranchOf("Unregistered"), ElementsAre("Unregistered"));
     // The branch comes before the plug-ins.
     EXPECT_EQ(Find({"Workbench A"})->GetChildNodes().front()->GetName(), "Build Tools");
