@@ -5,9 +5,7 @@
 // the built tree holds.
 
 #include "ListMachine.h"
-#include "engine/CToolshedDoc.h"
 #include "nodes/CPluginNode.h"
-#include "nodes/IWebSettingsDialog.h"
 #include "platform/UrlOpener.h"
 #include "platform/version/CVersionCacheScope.h"
 #include "views/CLeftView.h"
@@ -15,56 +13,18 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <optional>
-#include <stdexcept>
 #include <sys/resource.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kInstallations = 20;
 constexpr int kPlugins = 2000;
 
-class CUnattendedMessages final : public IMessageService {
-public:
-    int MessageBox(const std::string&, unsigned type, MessageRole) override {
-        return UnattendedAnswer(type);
-    }
-};
-
-class CCancelledDialog final : public IWebSettingsDialog {
-public:
-    int DoModal(CWebSettings&, const std::string&, const std::string&) override { return IDCANCEL; }
-};
-
-// The machine and a document with its engine loaded, made once.
-class CBenchDocument {
-public:
-    CBenchDocument()
-        : m_home(fs::temp_directory_path() / ("toolshed-tree-bench-" + std::to_string(getpid()))) {
-        MakeListMachine(m_home,
-                        {kInstallations, kPlugins, TOOLSHED_DEMO_MODULES, TOOLSHED_ENGINE_FILE});
-        if (!m_doc.OnNewDocument())
-            throw std::runtime_error("the engine did not load");
-    }
-    ~CBenchDocument() {
-        m_doc.bAbortDbUpdate();
-        m_doc.UnloadEngine();
-        std::error_code ignored;
-        fs::remove_all(m_home, ignored);
-    }
-
-    CToolshedDoc& Doc() { return m_doc; }
-
-private:
-    fs::path m_home;
-    CUnattendedMessages m_messages;
-    CToolshedDoc m_doc{m_messages};
-};
-
-CBenchDocument& Document() {
-    static CBenchDocument document;
-    return document;
+CToolshedDoc& Doc() {
+    static CListMachineDocument machine(
+        "toolshed-tree-bench",
+        {kInstallations, kPlugins, TOOLSHED_DEMO_MODULES, TOOLSHED_ENGINE_FILE});
+    return machine.Doc();
 }
 
 std::size_t PluginItems(const CLeftView& view) {
@@ -81,7 +41,7 @@ double PeakResidentMegabytes() {
 }
 
 void BuildTree(benchmark::State& state, CVersionCacheScope::Mode mode) {
-    CToolshedDoc& doc = Document().Doc();
+    CToolshedDoc& doc = Doc();
     CCancelledDialog dialog;
     CSystemUrlOpener opener;
     std::optional<CLeftView> view;

@@ -16,9 +16,11 @@ endforeach()
 file(WRITE ${root}/plugins/signalprobe.html
      "<html><body><h1>Signal Probe</h1><p>Probes live signals.</p></body></html>\n")
 
-# Registry keys name folders in upper case with "|" for "/".
-string(TOUPPER "${root}" DEMO_ROOT_KEY)
-string(REPLACE "/" "|" DEMO_ROOT_KEY "${DEMO_ROOT_KEY}")
+# Registry keys name folders in upper case with "|" for "/"; one stored selection is written in
+# lower case, which names the same tool set.
+string(REPLACE "/" "|" root_key "${root}")
+string(TOUPPER "${root_key}" DEMO_ROOT_KEY)
+string(TOLOWER "${root_key}" DEMO_ROOT_KEY_LOWER)
 set(DEMO_ROOT ${root})
 configure_file(${DEMO_REGISTRY} ${DEMO_HOME}/system.reg @ONLY)
 

@@ -22,6 +22,12 @@ std::string KeyNameToDirectory(std::string_view name) {
     return directory;
 }
 
+std::string DirectoryToToolsetKeyName(std::string_view directory) {
+    std::string name = "CGT_" + std::string(directory);
+    std::replace(name.begin(), name.end(), '/', '|');
+    return name;
+}
+
 int ReplaceCharNoCase(std::string& text, char find, char replacement) {
     if (find == replacement)
         return 0;

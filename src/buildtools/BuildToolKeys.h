@@ -10,6 +10,8 @@
 
 inline constexpr std::string_view kMakerKeyPath = "Software\\Halcyon Devices";
 inline constexpr std::string_view kBuildToolsKeyName = "Build Tools";
+// What a stored selection names a tool set by: its key's path as the installers write it.
+inline constexpr std::string_view kSelectionPrefix = "SOFTWARE\\Halcyon Devices\\";
 
 // The text before the first "_" is exactly "LWB": "LWB_|OPT|LWB|" is one, "lwb_|X|" is not.
 BOOL IsInstallationKey(std::string_view name);
@@ -21,6 +23,10 @@ BOOL IsFamilyKey(std::string_view name);
 // one), each "|" as "/", with a trailing "/" unless empty. "CGT_|OPT|TOOLS|GEN|" gives
 // "/OPT/TOOLS/GEN/".
 std::string KeyNameToDirectory(std::string_view name);
+
+// The key name a tool set in directory has by the installers' convention, the inverse of
+// KeyNameToDirectory: "/OPT/TOOLS/GEN/" gives "CGT_|OPT|TOOLS|GEN|".
+std::string DirectoryToToolsetKeyName(std::string_view directory);
 
 // Replaces every character of text that equals find ignoring letter case; bytes of multi-byte
 // UTF-8 characters never match. Returns how many were replaced; nothing is replaced when find and

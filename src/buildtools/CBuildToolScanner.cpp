@@ -2,6 +2,7 @@
 
 #include "buildtools/BuildToolKeys.h"
 #include "buildtools/CRegKeyReader.h"
+#include "buildtools/CToolsetReadScope.h"
 
 #include <algorithm>
 
@@ -30,6 +31,46 @@ ToolValues ReadToolValues(const CRegKeyReader& toolKey, int firstNumber, CDirEnt
     return values;
 }
 
+// The tools below a family's "Build Tools" key, their directories numbered from 1; false when
+// no tool key could be opened.
+bool ReadTools(const CRegKeyReader& buildToolsKey, CToolsetInfo& toolset) {
+    int count = 0;
+    for (const std::string& tool : buildToolsKey.SubkeyNames()) {
+        const CRegKeyReader toolKey(buildToolsKey.Handle(), tool);
+        if (!toolKey.IsOpen())
+            continue;
+        ToolValues values = ReadToolValues(toolKey, 1, CDirEntry::Origin::Toolset);
+        // A value name too long for the enumeration ends it, but not the CLSID's own query.
+        if (values.clsid.empty())
+            values.clsid = toolKey.QueryText("CLSID").value_or("");
+        toolset.m_tools.emplace(tool, std::make_shared<const CToolInfo>(
+                                          tool, std::move(values.clsid), std::move(values.dirs),
+                                          std::vector<CDirEntry>()));
+        ++count;
+    }
+    return count > 0;
+}
+
+// One record per family of the tool-set key that has a tool.
+void ReadToolsetKey(const CRegKeyReader& makerKey, const std::string& name, ToolsetList& toolsets) {
+    const CRegKeyReader toolsetKey(makerKey.Handle(), name);
+    if (!toolsetKey.IsOpen())
+        return;
+    const std::string installDir = KeyNameToDirectory(name);
+    const std::string productName = toolsetKey.QueryText("ProductName").value_or("");
+    const std::string version = toolsetKey.QueryText("Version").value_or("");
+    for (const std::string& family : toolsetKey.SubkeyNames()) {
+        if (!IsFamilyKey(family))
+            continue;
+        const CRegKeyReader buildToolsKey(toolsetKey.Handle(), BuildToolsPath(family));
+        if (!buildToolsKey.IsOpen())
+            continue;
+        auto toolset = std::make_shared<CToolsetInfo>(family, productName, version, installDir);
+        if (ReadTools(buildToolsKey, *toolset))
+            toolsets.push_back(std::move(toolset));
+    }
+}
+
 } // namespace
 
 CBuildToolScanner::CBuildToolScanner(std::string_view installDirectory)
@@ -50,9 +91,16 @@ CBuildToolScanner::CBuildToolScanner(std::string_view installDirectory)
             m_bFound = true;
         }
     }
-    for (const std::string& name : names)
-        if (!IsInstallationKey(name))
-            ReadToolsetKey(makerKey, name);
+    const std::shared_ptr<const ToolsetList> toolsets = CToolsetReadScope::Toolsets([&] {
+        ToolsetList read;
+        for (const std::string& name : names)
+            if (!IsInstallationKey(name))
+                ReadToolsetKey(makerKey, name, read);
+        return read;
+    });
+    m_toolsets.reserve(toolsets->size());
+    for (const std::shared_ptr<const CToolsetInfo>& toolset : *toolsets)
+        m_toolsets.push_back(WithInstallationDirs(toolset));
     std::stable_sort(m_toolsets.begin(), m_toolsets.end(), [](const auto& a, const auto& b) {
         return CompareIgnoringAsciiCase(a->m_strFamily, b->m_strFamily) < 0;
     });
@@ -79,49 +127,26 @@ void CBuildToolScanner::ReadInstallationKey(const CRegKeyReader& installKey) {
     }
 }
 
-void CBuildToolScanner::ReadToolsetKey(const CRegKeyReader& makerKey, const std::string& name) {
-    const CRegKeyReader toolsetKey(makerKey.Handle(), name);
-    if (!toolsetKey.IsOpen())
-        return;
-    const std::string installDir = KeyNameToDirectory(name);
-    const std::string productName = toolsetKey.QueryText("ProductName").value_or("");
-    const std::string version = toolsetKey.QueryText("Version").value_or("");
-    for (const std::string& family : toolsetKey.SubkeyNames()) {
-        if (!IsFamilyKey(family))
+std::shared_ptr<const CToolsetInfo>
+CBuildToolScanner::WithInstallationDirs(const std::shared_ptr<const CToolsetInfo>& toolset) const {
+    const auto family = m_installDirs.find(toolset->m_strFamily);
+    if (family == m_installDirs.end())
+        return toolset;
+    std::shared_ptr<CToolsetInfo> copy;
+    for (const auto& [name, tool] : toolset->m_tools) {
+        const auto installDirs = family->second.find(name);
+        if (installDirs == family->second.end() || installDirs->second.empty())
             continue;
-        const CRegKeyReader buildToolsKey(toolsetKey.Handle(), BuildToolsPath(family));
-        if (!buildToolsKey.IsOpen())
-            continue;
-        auto toolset = std::make_shared<CToolsetInfo>(family, productName, version, installDir);
-        if (ReadTools(buildToolsKey, *toolset))
-            m_toolsets.push_back(std::move(toolset));
+        if (copy == nullptr)
+            copy = std::make_shared<CToolsetInfo>(*toolset);
+        // The tool set's directories are numbered on after the installation's.
+        std::vector<CDirEntry> toolsetDirs = tool->m_toolsetDirs;
+        for (std::size_t i = 0; i < toolsetDirs.size(); ++i)
+            toolsetDirs[i].m_nNumber = static_cast<int>(installDirs->second.size() + i + 1);
+        copy->m_tools[name] = std::make_shared<const CToolInfo>(
+            tool->m_strName, tool->m_strClsid, std::move(toolsetDirs), installDirs->second);
     }
-}
-
-bool CBuildToolScanner::ReadTools(const CRegKeyReader& buildToolsKey, CToolsetInfo& toolset) const {
-    const ToolDirs* installTools = nullptr;
-    if (const auto found = m_installDirs.find(toolset.m_strFamily); found != m_installDirs.end())
-        installTools = &found->second;
-    int count = 0;
-    for (const std::string& tool : buildToolsKey.SubkeyNames()) {
-        const CRegKeyReader toolKey(buildToolsKey.Handle(), tool);
-        if (!toolKey.IsOpen())
-            continue;
-        std::vector<CDirEntry> installDirs;
-        if (installTools)
-            if (const auto found = installTools->find(tool); found != installTools->end())
-                installDirs = found->second;
-        ToolValues values = ReadToolValues(toolKey, static_cast<int>(installDirs.size()) + 1,
-                                           CDirEntry::Origin::Toolset);
-        // A value name too long for the enumeration ends it, but not the CLSID's own query.
-        if (values.clsid.empty())
-            values.clsid = toolKey.QueryText("CLSID").value_or("");
-        toolset.m_tools.emplace(tool, std::make_shared<const CToolInfo>(
-                                          tool, std::move(values.clsid), std::move(values.dirs),
-                                          std::move(installDirs)));
-        ++count;
-    }
-    return count > 0;
+    return copy == nullptr ? toolset : copy;
 }
 
 int CBuildToolScanner::GetToolsetCount() const {

@@ -2,7 +2,8 @@
 // Reads, for one IDE installation, the code-generation tool sets registered below the maker's key
 // in HKEY_LOCAL_MACHINE: every tool set of every instruction-set family with its tools and their
 // search directories, and the tool set the installation names as selected for each family. The
-// whole scan happens in the constructor; the registry is only read.
+// whole scan happens in the constructor; the registry is only read. Inside a CToolsetReadScope
+// the tool-set keys are read once for all scanners.
 
 #include "buildtools/CToolsetInfo.h"
 #include "platform/AsciiCase.h"
@@ -46,8 +47,10 @@ private:
     using ToolDirs = std::map<std::string, std::vector<CDirEntry>, CLessIgnoringAsciiCase>;
 
     void ReadInstallationKey(const CRegKeyReader& installKey);
-    void ReadToolsetKey(const CRegKeyReader& makerKey, const std::string& name);
-    bool ReadTools(const CRegKeyReader& buildToolsKey, CToolsetInfo& toolset) const;
+    // The tool set as this installation sees it: with the installation's own directories of its
+    // tools before the tool set's (a copy, when there are any).
+    std::shared_ptr<const CToolsetInfo>
+    WithInstallationDirs(const std::shared_ptr<const CToolsetInfo>& toolset) const;
 
     // The installation directory until the scan finds its key, then the key's name.
     std::string m_strInstallKey;

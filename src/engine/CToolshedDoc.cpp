@@ -178,6 +178,9 @@ bool CToolshedDoc::SaveRegistryValues() {
         // user may yet discard them.
         RegResetMachine();
         return ReportUnsavedValues(flushed.Why());
+    } else if (flushed.HasWarning()) {
+        // Saved, but not yet safe from a power cut: the user may want to save again.
+        Messages().MessageBox(flushed.Warning());
     }
     m_pendingRegValues.clear();
     return true;

@@ -1,5 +1,6 @@
 #include "views/CLeftView.h"
 
+#include "buildtools/CToolsetReadScope.h"
 #include "engine/CToolshedDoc.h"
 #include "nodes/CLwbNode.h"
 #include "nodes/CPluginGrpNode.h"
@@ -60,8 +61,10 @@ void CLeftView::CreateImageLists() {
 }
 
 void CLeftView::BuildTree() {
-    // Each module is read once for all the installations that show it.
+    // Each module is read once for all the installations that show it, and so are the tool sets
+    // that every installation's Build Tools branch shows.
     const CVersionCacheScope versions;
+    const CToolsetReadScope toolsets;
     CToolshedDoc& doc = GetDocument();
     HTREEITEM expand = nullptr;
     const int count = doc.iGetCatalogCount(kCatalogInstallations);

@@ -1,9 +1,11 @@
 #include "ScannerFixture.h"
+#include "buildtools/CToolsetReadScope.h"
 
 #include <climits>
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -191,16 +193,37 @@ TEST_F(ScannerTest, InstallationsSharingAToolSetEachSeeItWithTheirOwnDirectories
         Key("LWB_|B|\\ZPX1\\Build Tools", "@=\"CGT_|OTHER|\"\n"),
     }));
 
-    const CBuildToolScanner a("/a/");
-    const CBuildToolScanner b("/b/");
+    // In one scope, as a tree build runs them, the tool set is read once for both.
+    for (const bool shared : {false, true}) {
+        std::optional<CToolsetReadScope> scope;
+        if (shared)
+            scope.emplace();
+        const CBuildToolScanner a("/a/");
+        const CBuildToolScanner b("/b/");
 
-    EXPECT_EQ(a.GetInstallationKeyPath(), "Software\\Halcyon Devices\\LWB_|A|");
-    EXPECT_EQ(b.GetInstallationKeyPath(), "Software\\Halcyon Devices\\LWB_|B|");
-    EXPECT_EQ(a.GetSelection("ZPX1"), "CGT_|T|");
-    EXPECT_EQ(b.GetSelection("ZPX1"), "CGT_|OTHER|");
-    EXPECT_THAT(DescribeToolsets(a),
-                ElementsAre("ZPX1 'T' '' /T/: Compiler{} 1i=/a/inc 2i=/a/inc2 3t=/t/inc"));
-    EXPECT_THAT(DescribeToolsets(b), ElementsAre("ZPX1 'T' '' /T/: Compiler{} 1t=/t/inc"));
+        EXPECT_EQ(a.GetInstallationKeyPath(), "Software\\Halcyon Devices\\LWB_|A|");
+        EXPECT_EQ(b.GetInstallationKeyPath(), "Software\\Halcyon Devices\\LWB_|B|");
+        EXPECT_EQ(a.GetSelection("ZPX1"), "CGT_|T|");
+        EXPECT_EQ(b.GetSelection("ZPX1"), "CGT_|OTHER|");
+        EXPECT_THAT(DescribeToolsets(a),
+                    ElementsAre("ZPX1 'T' '' /T/: Compiler{} 1i=/a/inc 2i=/a/inc2 3t=/t/inc"));
+        EXPECT_THAT(DescribeToolsets(b), ElementsAre("ZPX1 'T' '' /T/: Compiler{} 1t=/t/inc"));
+    }
+}
+
+TEST_F(ScannerTest, AScopeKeepsWhatItsFirstScanReadAndNoLonger) {
+    const auto toolsets = [] { return DescribeToolsets(CBuildToolScanner("/a/")); };
+    UseRegistry(RegistryText({Key("CGT_|T|", "\"ProductName\"=\"Old\"\n"),
+                              Key("CGT_|T|\\ZPX1\\Build Tools\\Compiler"), Key("LWB_|A|")}));
+    {
+        const CToolsetReadScope scope;
+        EXPECT_THAT(toolsets(), ElementsAre("ZPX1 'Old' '' /T/: Compiler{}"));
+        UseRegistry(RegistryText({Key("CGT_|T|", "\"ProductName\"=\"New\"\n"),
+                                  Key("CGT_|T|\\ZPX1\\Build Tools\\Compiler"), Key("LWB_|A|")}));
+        const CToolsetReadScope inner;
+        EXPECT_THAT(toolsets(), ElementsAre("ZPX1 'Old' '' /T/: Compiler{}"));
+    }
+    EXPECT_THAT(toolsets(), ElementsAre("ZPX1 'New' '' /T/: Compiler{}"));
 }
 
 } // namespace

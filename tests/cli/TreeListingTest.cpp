@@ -3,8 +3,10 @@
 #include "EngineHarness.h"
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -47,21 +49,41 @@ protected:
         const int exitCode = program.Wait();
         return {exitCode, program.Out(), program.Err()};
     }
-    // The listing with the machine's folder, its registry-key form and the dates of the
-    // installer's runs put as placeholders, the same in any clone.
+    // The listing with the machine's folder, its registry-key form, the folder as a tool set's
+    // key name gives it (upper case) and the dates of the installer's runs put as placeholders,
+    // the same in any clone.
     static std::string Placeheld(std::string text) {
-        std::string root = s_home + "/machine";
-        std::string rootKey;
+        const std::string root = s_home + "/machine";
+        std::string rootUpper;
         for (const char c : root)
-            rootKey +=
-                c == '/' ? '|' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            rootUpper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string rootKey = rootUpper;
+        std::replace(rootKey.begin(), rootKey.end(), '/', '|');
         for (const auto& [from, to] : {std::pair{root, std::string("@DEMO_ROOT@")},
-                                       std::pair{rootKey, std::string("@DEMO_ROOT_KEY@")}}) {
+                                       std::pair{rootKey, std::string("@DEMO_ROOT_KEY@")},
+                                       std::pair{rootUpper, std::string("@DEMO_ROOT_UPPER@")}}) {
             for (std::size_t at = text.find(from); at != std::string::npos;
                  at = text.find(from, at + to.size()))
                 text.replace(at, from.size(), to);
         }
         return std::regex_replace(text, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d)"), "@DATE@");
+    }
+
+    // A text listing without the Build Tools branches.
+    static std::string WithoutBuildTools(const std::string& text) {
+        std::istringstream lines(text);
+        std::string kept;
+        std::size_t branchIndent = std::string::npos;
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t indent = std::min(line.find_first_not_of(' '), line.size());
+            if (indent <= branchIndent)
+                branchIndent = line.compare(indent, std::string::npos, "Build Tools") == 0
+                                   ? indent
+                                   : std::string::npos;
+            if (branchIndent == std::string::npos)
+                kept += line + '\n';
+        }
+        return kept;
     }
 
     static inline ScopedTempDir* s_dir = nullptr;
@@ -106,6 +128,14 @@ TEST_F(TreeListingTest, TheTextShowsCheckBoxesAndMarksAtAGlance) {
     EXPECT_THAT(unlinked.out, HasSubstr("\n  Northwind Tools\n    [ ] Flash Loader <1.0.3.0>  "
                                         "(new, disabled)\n    [ ] Trace Suite  (new, disabled)\n"
                                         "      Trace Capture <3.2.0.0>  (new, disabled)\n"));
+    // The stored selection is written in lower case; the tool set is shared with 3.0, where
+    // another one is selected.
+    EXPECT_THAT(
+        unlinked.out,
+        HasSubstr("Larkspur Workbench 2.5\n  Build Tools\n    ZPX16\n"
+                  "      [x] Bluefin Optimizing Toolchain\n        Compiler\n        Linker\n"
+                  "      [ ] ZPX C Compiler  (disabled)\n        Assembler  (disabled)\n"
+                  "        Compiler  (disabled)\n  Bluefin Labs\n"));
 
     // Linked, as after the user enabled the new components in the window (on a copy).
     ScopedTempDir copy;
@@ -124,7 +154,8 @@ TEST_F(TreeListingTest, TheTextShowsCheckBoxesAndMarksAtAGlance) {
     EXPECT_THAT(linked.out, HasSubstr("    [x] Trace Suite\n        Name: Trace Suite\n"));
     EXPECT_THAT(linked.out,
                 HasSubstr("\n      Trace Capture <3.2.0.0>\n          Name: Trace Capture\n"));
-    EXPECT_THAT(linked.out, Not(HasSubstr("disabled")));
+    // Only the tool sets that are not their family's selection stay ghosted.
+    EXPECT_THAT(WithoutBuildTools(linked.out), Not(HasSubstr("disabled")));
 }
 
 TEST_F(TreeListingTest, FailuresSayWhatWentWrong) {

@@ -1,11 +1,15 @@
 #include "engine/CToolshedDoc.h"
+#include "platform/registry/MachineHive.h"
 #include "platform/registry/Registry.h"
+#include "support/FakeWineServer.h"
 #include "support/FileText.h"
 #include "support/ScopedEnv.h"
 #include "support/ScopedTempDir.h"
 #include "support/ScriptedEngine.h"
 #include "support/ScriptedMessageService.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -38,7 +42,10 @@ protected:
         std::ofstream(m_path) << kMachine;
         RegResetMachine();
     }
-    void TearDown() override { RegResetMachine(); }
+    void TearDown() override {
+        MachineHive::Instance().SetSaverSetup(nullptr);
+        RegResetMachine();
+    }
 
     // What an installer does while the program runs: a key for a new build tool.
     void InstallerAddsMips() const {
@@ -222,6 +229,50 @@ TEST_F(SaveRegistryValuesTest, FileSpoiledSinceItWasReadIsReportedAndLeftAlone) 
     ASSERT_EQ(m_messages.Texts().size(), 1u);
     EXPECT_THAT(m_messages.Texts()[0], StartsWith("Unable to save the registry changes: "));
     EXPECT_EQ(FileText(), "not a registry file\n");
+}
+
+TEST_F(SaveRegistryValuesTest, SaveWhileTheWineServerRunsIsRefusedAndStaysModified) {
+    ScopedTempDir wineTemp;
+    MachineHive::Instance().SetSaverSetup(
+        [root = wineTemp.Path().string()](RegistrySaver& saver) { saver.SetWineTempRoot(root); });
+    ASSERT_TRUE(m_doc.LoadEngine());
+    m_doc.SetModifiedFlag();
+    m_doc.SetPendingRegValue(kArm, "gcc-new");
+    {
+        FakeWineServer server(wineTemp.Path().string(), m_dir.Path().string());
+        ASSERT_GT(server.pid, 0);
+        m_doc.OnFileSave();
+        ASSERT_EQ(m_messages.Texts().size(), 1u);
+        EXPECT_THAT(m_messages.Texts()[0],
+                    StartsWith("Unable to save the registry changes: " + m_path +
+                               ": the wine server of this Wine prefix is running (process " +
+                               std::to_string(server.pid) + ")"));
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_EQ(FileText(), kMachine);
+    }
+    // Once the server has stopped, the same Save writes what was kept.
+    m_doc.OnFileSave();
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-new");
+}
+
+TEST_F(SaveRegistryValuesTest, ASaveThatMayNotSurviveAPowerCutSaysSo) {
+    MachineHive::Instance().SetSaverSetup([](RegistrySaver& saver) {
+        saver.SetFolderSync([](int) {
+            errno = EIO;
+            return -1;
+        });
+    });
+    ASSERT_TRUE(m_doc.LoadEngine());
+    m_doc.SetModifiedFlag();
+    m_doc.SetPendingRegValue(kArm, "gcc-new");
+    m_doc.OnFileSave();
+    EXPECT_THAT(m_messages.Texts(),
+                ElementsAre(m_path + ": saved, but its folder could not be synced (" +
+                            std::strerror(EIO) + "), so a power cut may still undo the save"));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_THAT(m_doc.PendingRegValues(), IsEmpty());
+    EXPECT_EQ(DefaultValueInFile(kArm), "gcc-new");
 }
 
 } // namespace

@@ -57,7 +57,10 @@ CStatus MachineHive::Flush() {
     changes.reserve(m_pending.size());
     for (const auto& entry : m_pending)
         changes.push_back(entry.second);
-    CStatus saved = RegistrySaver(m_strPath).Save(changes);
+    RegistrySaver saver(m_strPath);
+    if (m_saverSetup)
+        m_saverSetup(saver);
+    CStatus saved = saver.Save(changes);
     if (saved)
         m_pending.clear();
     return saved;

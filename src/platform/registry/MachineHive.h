@@ -5,6 +5,7 @@
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistrySaver.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ public:
     CStatus Flush();
     // Forgets the file and the unsaved changes; keys opened before become invalid.
     void Reset();
+    // Prepares every saver that Flush makes, until called again with nothing; it outlives Reset,
+    // so that a test can stand in for a wine server's folder or a failing sync.
+    void SetSaverSetup(std::function<void(RegistrySaver&)> setup) {
+        m_saverSetup = std::move(setup);
+    }
 
     // Handles: HKEYs this hive gave out, so that a stale or foreign handle is refused.
     unsigned Generation() const { return m_generation; }
@@ -46,4 +52,5 @@ private:
     std::map<std::u16string, RegistryChange> m_pending;
     unsigned m_generation = 1;
     std::unordered_set<RegKey*> m_handles;
+    std::function<void(RegistrySaver&)> m_saverSetup;
 };
