@@ -13,6 +13,8 @@ CTreePane::CTreePane(CLeftView& view, CTreeModel& model, QWidget* parent)
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only the label shows the selection, as in the tree control.
+    setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(m_pDelegate);
     setModel(&m_model);

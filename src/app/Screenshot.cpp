@@ -57,6 +57,9 @@ int Draw(CToolshedDoc& doc, CQuietMessageService& messages, const GuiScreenshot&
     frame.resize(request.width, request.height);
     frame.show();
     QApplication::processEvents();
+    // The first paint gives the information pane its scroll range; the bars show after it.
+    frame.grab();
+    QApplication::processEvents();
     if (!frame.grab().save(QString::fromLocal8Bit(request.file), "PNG")) {
         std::fprintf(stderr, "toolshed: cannot write the screenshot to %s\n", request.file);
         return kExitEngineFailure;
