@@ -14,4 +14,10 @@ if [ -z "${TOOLSHED_HOME:-}" ]; then
     export TOOLSHED_REGISTRY="$TOOLSHED_HOME/system.reg"
 fi
 
+# The window needs a display; without one, show the tree as the window would.
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
+    [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): printing 'toolshed --list' instead."
+    exec build/bin/toolshed --list
+fi
 exec build/bin/toolshed "$@"

@@ -1,5 +1,6 @@
 #include "app/CToolshedApp.h"
 
+#include "app/AppImages.h"
 #include "app/CInstanceServer.h"
 #include "app/CMainFrame.h"
 #include "cli/CModeRunner.h"
@@ -7,18 +8,39 @@
 #include "engine/HelpPath.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <cstdio>
 #include <functional>
+
+namespace {
+
+// Stands in until the Web Settings dialog is part of the window.
+class CUnavailableWebSettingsDialog final : public IWebSettingsDialog {
+public:
+    explicit CUnavailableWebSettingsDialog(IMessageService& messages) : m_messages(messages) {}
+    int DoModal(CWebSettings&, const std::string&, const std::string&) override {
+        m_messages.MessageBox("The web settings cannot be edited in this version of Toolshed.",
+                              MB_OK);
+        return IDCANCEL;
+    }
+
+private:
+    IMessageService& m_messages;
+};
+
+} // namespace
 
 CToolshedApp::CToolshedApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Toolshed");
     setApplicationVersion(TOOLSHED_VERSION);
+    setWindowIcon(ApplicationIcon());
 }
 
 CToolshedApp::~CToolshedApp() {
     // The frame refers to the document; the document frees the engine.
     m_pServer.reset();
     m_pFrame.reset();
+    m_pWebSettings.reset();
     m_pDoc.reset();
 }
 
@@ -32,19 +54,25 @@ std::optional<int> CToolshedApp::InitInstance(const QString& socketPath) {
     }
 
     m_pDoc = std::make_unique<CToolshedDoc>(m_messages);
-    m_pFrame = std::make_unique<CMainFrame>(*m_pDoc, [this](const std::function<void()>& command) {
-        m_pServer->RunExclusive(command);
-    });
+    m_pWebSettings = std::make_unique<CUnavailableWebSettingsDialog>(m_messages);
+    m_pFrame = std::make_unique<CMainFrame>(
+        *m_pDoc, *m_pWebSettings, m_opener,
+        [this](const std::function<void()>& command) { m_pServer->RunExclusive(command); });
+    m_pSettings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                              "toolshed", "toolshed");
+    m_pFrame->RememberLayoutIn(m_pSettings.get());
     connect(m_pFrame.get(), &CMainFrame::saveRequested, this, &CToolshedApp::OnFileSave);
     connect(m_pFrame.get(), &CMainFrame::refreshRequested, this, &CToolshedApp::OnFileNew);
     if (!m_pDoc->OnNewDocument())
         return kExitEngineFailure;
+    m_pFrame->OnInitialUpdate();
 
     m_pFrame->show();
     m_strHelpFilePath =
         ChooseHelpFile(applicationFilePath().toStdString(), [](const std::string& path) {
             return QFileInfo::exists(QString::fromStdString(path));
         });
+    m_pFrame->SetHelpFile(m_strHelpFilePath);
     return std::nullopt;
 }
 

@@ -4,6 +4,8 @@
 // found no running instance and holds the single-instance mutex.
 
 #include "app/CQtMessageService.h"
+#include "nodes/IWebSettingsDialog.h"
+#include "platform/UrlOpener.h"
 
 #include <QApplication>
 #include <memory>
@@ -13,6 +15,7 @@
 class CInstanceServer;
 class CMainFrame;
 class CToolshedDoc;
+class QSettings;
 
 class CToolshedApp : public QApplication {
     Q_OBJECT
@@ -37,6 +40,9 @@ private:
     void OnActivateRequest(bool refresh);
 
     CQtMessageService m_messages;
+    CSystemUrlOpener m_opener;
+    std::unique_ptr<IWebSettingsDialog> m_pWebSettings;
+    std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CToolshedDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
     std::unique_ptr<CInstanceServer> m_pServer;

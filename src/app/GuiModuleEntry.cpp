@@ -1,6 +1,7 @@
 // The window module's only export; see cli/GuiModule.h.
 
 #include "app/CToolshedApp.h"
+#include "app/Screenshot.h"
 #include "cli/GuiModule.h"
 
 namespace {
@@ -10,7 +11,7 @@ int RunWindow(const GuiStartup& startup) {
     return app.Run(QString::fromLocal8Bit(startup.socketPath));
 }
 
-constexpr GuiModuleEntry kEntry = {kGuiInterfaceVersion, RunWindow};
+constexpr GuiModuleEntry kEntry = {kGuiInterfaceVersion, RunWindow, TakeScreenshot};
 
 } // namespace
 

@@ -24,6 +24,7 @@ public:
 
     // Call only after a successful Load.
     int RunWindow(const GuiStartup& startup) const { return m_pEntry->runWindow(startup); }
+    int Screenshot(const GuiScreenshot& request) const { return m_pEntry->screenshot(request); }
 
 private:
     CStatus Refuse(const std::string& file, const std::string& reason);

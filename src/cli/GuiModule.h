@@ -10,7 +10,7 @@ constexpr const char* kGuiModuleName = "libtoolshed_gui.so";
 constexpr const char* kGuiModuleEnvironmentVariable = "TOOLSHED_GUI_MODULE";
 constexpr const char* kGuiEntryPointName = "ToolshedGuiModule";
 // Raised whenever GuiStartup or GuiModuleEntry changes.
-constexpr int kGuiInterfaceVersion = 1;
+constexpr int kGuiInterfaceVersion = 2;
 
 // What the program hands over when the window is to run. The program holds the single-instance
 // mutex meanwhile.
@@ -22,11 +22,28 @@ struct GuiStartup {
     const char* socketPath;
 };
 
+// What `toolshed --screenshot` asks for: the main window on the offscreen platform, written as a
+// PNG file.
+struct GuiScreenshot {
+    int& argc;
+    char** argv;
+    const char* file;
+    // The detailed information page (View > Advanced).
+    bool detailed;
+    // The first item whose text starts with this is selected; null keeps the build's selection.
+    const char* select;
+    int width;
+    int height;
+};
+
 struct GuiModuleEntry {
     // First, and never moved, so that a module of another version can be told apart.
     int interfaceVersion;
     // Runs the interactive program until its window closes; returns the process's exit code.
     int (*runWindow)(const GuiStartup& startup);
+    // Writes the screenshot; returns the process's exit code, having said on standard error why
+    // it failed.
+    int (*screenshot)(const GuiScreenshot& request);
 };
 
 extern "C" {

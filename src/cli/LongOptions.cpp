@@ -1,6 +1,7 @@
 #include "cli/LongOptions.h"
 
 #include "cli/CModeRunner.h"
+#include "cli/ScreenshotOption.h"
 #include "cli/TreeListing.h"
 #include "cli/VersionReport.h"
 
@@ -20,6 +21,8 @@ constexpr LongOption kLongOptions[] = {
      RunVersionInfo},
     {"--list", "[--detailed] [--json]",
      "list the tree as the window shows it (--detailed: each item's detailed page)", RunList},
+    {"--screenshot", "FILE.png [--detailed] [--select TEXT] [--size WxH]",
+     "write a picture of the window, tree expanded, without a display", RunScreenshot},
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {

@@ -1,10 +1,9 @@
 #include "cli/TreeListing.h"
 
 #include "cli/CModeRunner.h"
+#include "cli/UnattendedServices.h"
 #include "engine/CToolshedDoc.h"
 #include "nodes/CLwbNode.h"
-#include "nodes/IWebSettingsDialog.h"
-#include "platform/UrlOpener.h"
 #include "platform/version/CVersionCacheScope.h"
 #include "views/CLeftView.h"
 
@@ -12,32 +11,6 @@
 #include <sstream>
 
 namespace {
-
-// Nobody is asked anything: questions get the answer that changes nothing, and the texts are
-// kept for the listing to report when the engine fails.
-class CQuietMessageService final : public IMessageService {
-public:
-    int MessageBox(const std::string& text, unsigned type, MessageRole) override {
-        m_texts.push_back(text);
-        return UnattendedAnswer(type);
-    }
-    const std::vector<std::string>& Texts() const { return m_texts; }
-    void Clear() { m_texts.clear(); }
-
-private:
-    std::vector<std::string> m_texts;
-};
-
-// A listing runs no command, so no dialog is shown and nothing is opened.
-class CCancelledWebSettingsDialog final : public IWebSettingsDialog {
-public:
-    int DoModal(CWebSettings&, const std::string&, const std::string&) override { return IDCANCEL; }
-};
-
-class CRefusingOpener final : public IUrlOpener {
-public:
-    CStatus Open(const std::string&) override { return CStatus::Error("a listing opens nothing"); }
-};
 
 PropertyList PageOf(const CTreeNode& node, bool detailed) {
     PropertyList pairs;

@@ -10,7 +10,11 @@ int RunWindow(const GuiStartup&) {
     return 99;
 }
 
-constexpr GuiModuleEntry kEntry = {kGuiInterfaceVersion + 1, RunWindow};
+int Screenshot(const GuiScreenshot&) {
+    return 99;
+}
+
+constexpr GuiModuleEntry kEntry = {kGuiInterfaceVersion + 1, RunWindow, Screenshot};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "cli/CModeRunner.h"
+#include "cli/GuiModule.h"
 #include "platform/NamedMutex.h"
 #include "support/ChildProcess.h"
 #include "support/EngineLoadFailures.h"
@@ -116,9 +117,10 @@ TEST_F(ProgramTest, EngineThatCannotBeLoadedEndsWithExitCodeOne) {
 
 TEST_F(ProgramTest, SecondStartActivatesTheFirstAndDashRMakesItRefresh) {
     ChildProcess first(TOOLSHED_EXECUTABLE, {});
-    ASSERT_TRUE(WaitForCalls(first.Pid(), 3)) << first.Err();
-    EXPECT_THAT(CallsOf(first.Pid()),
-                ElementsAre("#load", "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()"));
+    // The start's new-document step, then the tree's build.
+    ASSERT_TRUE(WaitForCalls(first.Pid(), 4)) << first.Err();
+    EXPECT_THAT(CallsOf(first.Pid()), ElementsAre("#load", "iDetectNewPlugIns(2)",
+                                                  "bGetDbUpdateFlag()", "iGetCatalogCount(0)"));
 
     // The later starts reach the first with neither a display nor the window module.
     ChildProcess::EnvChanges noWindow = kNoDisplay;
@@ -130,14 +132,15 @@ TEST_F(ProgramTest, SecondStartActivatesTheFirstAndDashRMakesItRefresh) {
     ChildProcess document(TOOLSHED_EXECUTABLE, {"notes.txt"}, noWindow);
     EXPECT_EQ(document.Wait(), 0) << document.Err();
     EXPECT_THAT(CallsOf(document.Pid()), ElementsAre("#load", "bAbortDbUpdate()", "#unload"));
-    EXPECT_EQ(CallsOf(first.Pid()).size(), 3u);
+    EXPECT_EQ(CallsOf(first.Pid()).size(), 4u);
 
     ChildProcess refresh(TOOLSHED_EXECUTABLE, {"-r"}, noWindow);
     EXPECT_EQ(refresh.Wait(), 0) << refresh.Err();
     EXPECT_THAT(CallsOf(refresh.Pid()), ElementsAre("#load", "bAbortDbUpdate()", "#unload"));
     EXPECT_THAT(CallsOf(first.Pid()),
-                ElementsAre("#load", "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()", "#unload",
-                            "#load", "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()"));
+                ElementsAre("#load", "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()",
+                            "iGetCatalogCount(0)", "#unload", "#load", "iDetectNewPlugIns(2)",
+                            "bGetDbUpdateFlag()", "iGetCatalogCount(0)"));
     first.Terminate();
 }
 
@@ -145,10 +148,11 @@ TEST_F(ProgramTest, RefreshOrUnknownArgumentWithoutAnInstanceStartsInteractively
     for (const char* arg : {"-r", "notes.txt"}) {
         m_engine.ClearCalls();
         ChildProcess program(TOOLSHED_EXECUTABLE, {arg});
-        ASSERT_TRUE(WaitForCalls(program.Pid(), 6)) << arg << program.Err();
+        ASSERT_TRUE(WaitForCalls(program.Pid(), 7)) << arg << program.Err();
         EXPECT_THAT(CallsOf(program.Pid()),
                     ElementsAre("#load", "bAbortDbUpdate()", "#unload", "#load",
-                                "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()"))
+                                "iDetectNewPlugIns(2)", "bGetDbUpdateFlag()",
+                                "iGetCatalogCount(0)"))
             << arg;
         program.Terminate();
     }
@@ -175,8 +179,9 @@ TEST_F(ProgramTest, StartThatCannotShowTheWindowSaysWhyInOneLine) {
          refused + FOREIGN_GUI_WITHOUT_ENTRY + ": not a window module of Toolshed: ",
          "ToolshedGuiModule"},
         {{{"TOOLSHED_GUI_MODULE", FOREIGN_GUI_OTHER_VERSION}},
-         refused + FOREIGN_GUI_OTHER_VERSION + ": made for interface version 2",
-         "this program needs version 1"},
+         refused + FOREIGN_GUI_OTHER_VERSION + ": made for interface version " +
+             std::to_string(kGuiInterfaceVersion + 1),
+         "this program needs version " + std::to_string(kGuiInterfaceVersion)},
         {kNoDisplay, "toolshed: no display to show the window on", "DISPLAY"},
         {{{"XDG_RUNTIME_DIR", shared}},
          "toolshed: cannot look for a running Toolshed: " + shared + "/toolshed",
