@@ -11,6 +11,9 @@ public:
     CQtWebSettingsDialog(QWidget* parent, IMessageService& messages)
         : m_pParent(parent), m_messages(messages) {}
 
+    // The window the dialog stacks above and centres on.
+    void SetParent(QWidget* parent) { m_pParent = parent; }
+
     int DoModal(CWebSettings& settings, const std::string& defaultUrlBase,
                 const std::string& defaultSection) override;
 

@@ -1,8 +1,10 @@
 #include "app/CToolshedApp.h"
 
 #include "app/AppImages.h"
+#include "app/CAboutDlg.h"
 #include "app/CInstanceServer.h"
 #include "app/CMainFrame.h"
+#include "app/CQtWebSettingsDialog.h"
 #include "cli/CModeRunner.h"
 #include "engine/CToolshedDoc.h"
 #include "engine/HelpPath.h"
@@ -11,24 +13,6 @@
 #include <QSettings>
 #include <cstdio>
 #include <functional>
-
-namespace {
-
-// Stands in until the Web Settings dialog is part of the window.
-class CUnavailableWebSettingsDialog final : public IWebSettingsDialog {
-public:
-    explicit CUnavailableWebSettingsDialog(IMessageService& messages) : m_messages(messages) {}
-    int DoModal(CWebSettings&, const std::string&, const std::string&) override {
-        m_messages.MessageBox("The web settings cannot be edited in this version of Toolshed.",
-                              MB_OK);
-        return IDCANCEL;
-    }
-
-private:
-    IMessageService& m_messages;
-};
-
-} // namespace
 
 CToolshedApp::CToolshedApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Toolshed");
@@ -54,13 +38,17 @@ std::optional<int> CToolshedApp::InitInstance(const QString& socketPath) {
     }
 
     m_pDoc = std::make_unique<CToolshedDoc>(m_messages);
-    m_pWebSettings = std::make_unique<CUnavailableWebSettingsDialog>(m_messages);
+    // The dialog is parented to the frame once the frame exists.
+    m_pWebSettings = std::make_unique<CQtWebSettingsDialog>(nullptr, m_messages);
     m_pFrame = std::make_unique<CMainFrame>(
         *m_pDoc, *m_pWebSettings, m_opener,
         [this](const std::function<void()>& command) { m_pServer->RunExclusive(command); });
     m_pSettings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                               "toolshed", "toolshed");
+    m_pWebSettings->SetParent(m_pFrame.get());
     m_pFrame->RememberLayoutIn(m_pSettings.get());
+    connect(m_pFrame.get(), &CMainFrame::aboutRequested, this,
+            [this] { ShowAboutBox(m_pFrame.get()); });
     connect(m_pFrame.get(), &CMainFrame::saveRequested, this, &CToolshedApp::OnFileSave);
     connect(m_pFrame.get(), &CMainFrame::refreshRequested, this, &CToolshedApp::OnFileNew);
     if (!m_pDoc->OnNewDocument())

@@ -4,7 +4,6 @@
 // found no running instance and holds the single-instance mutex.
 
 #include "app/CQtMessageService.h"
-#include "nodes/IWebSettingsDialog.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -14,6 +13,7 @@
 
 class CInstanceServer;
 class CMainFrame;
+class CQtWebSettingsDialog;
 class CToolshedDoc;
 class QSettings;
 
@@ -41,7 +41,7 @@ private:
 
     CQtMessageService m_messages;
     CSystemUrlOpener m_opener;
-    std::unique_ptr<IWebSettingsDialog> m_pWebSettings;
+    std::unique_ptr<CQtWebSettingsDialog> m_pWebSettings;
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CToolshedDoc> m_pDoc;
     std::unique_ptr<CMainFrame> m_pFrame;
