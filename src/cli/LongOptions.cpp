@@ -4,7 +4,21 @@
 #include "cli/TreeListing.h"
 #include "cli/VersionReport.h"
 
+#include <sstream>
+
 namespace {
+
+// An option that writes to streams, run on the C streams: what it writes goes out whole.
+template <auto Run>
+int OnFiles(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::ostringstream outText;
+    std::ostringstream errText;
+    const int exitCode = Run(args, outText, errText);
+    const std::string text = outText.str();
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fputs(errText.str().c_str(), err);
+    return exitCode;
+}
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*);
 
@@ -17,9 +31,10 @@ constexpr LongOption kLongOptions[] = {
     {"--help", "", "show this help and exit", PrintHelp},
     {"--version", "", "show the program's version and exit", PrintVersion},
     {"--version-info", "FILE... [--json]", "show the version information of modules",
-     RunVersionInfo},
+     OnFiles<RunVersionInfo>},
     {"--list", "[--detailed] [--json]",
-     "list the tree as the window shows it (--detailed: each item's detailed page)", RunList},
+     "list the tree as the window shows it (--detailed: each item's detailed page)",
+     OnFiles<RunList>},
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {

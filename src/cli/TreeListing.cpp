@@ -1,43 +1,13 @@
 #include "cli/TreeListing.h"
 
 #include "cli/CModeRunner.h"
-#include "engine/CToolshedDoc.h"
+#include "cli/HeadlessTree.h"
 #include "nodes/CLwbNode.h"
-#include "nodes/IWebSettingsDialog.h"
-#include "platform/UrlOpener.h"
 #include "platform/version/CVersionCacheScope.h"
-#include "views/CLeftView.h"
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
-
-// Nobody is asked anything: questions get the answer that changes nothing, and the texts are
-// kept for the listing to report when the engine fails.
-class CQuietMessageService final : public IMessageService {
-public:
-    int MessageBox(const std::string& text, unsigned type, MessageRole) override {
-        m_texts.push_back(text);
-        return UnattendedAnswer(type);
-    }
-    const std::vector<std::string>& Texts() const { return m_texts; }
-    void Clear() { m_texts.clear(); }
-
-private:
-    std::vector<std::string> m_texts;
-};
-
-// A listing runs no command, so no dialog is shown and nothing is opened.
-class CCancelledWebSettingsDialog final : public IWebSettingsDialog {
-public:
-    int DoModal(CWebSettings&, const std::string&, const std::string&) override { return IDCANCEL; }
-};
-
-class CRefusingOpener final : public IUrlOpener {
-public:
-    CStatus Open(const std::string&) override { return CStatus::Error("a listing opens nothing"); }
-};
 
 PropertyList PageOf(const CTreeNode& node, bool detailed) {
     PropertyList pairs;
@@ -173,44 +143,25 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitWrongArgumentCount;
         }
     }
-    CQuietMessageService messages;
-    CToolshedDoc doc(messages);
-    if (!doc.OnNewDocument()) {
+    CHeadlessTree session;
+    CQuietMessageService& messages = session.Messages();
+    if (!session.Build()) {
         ReportMessages(messages, err);
         return kExitEngineFailure;
     }
-    // The change report asks to save when prompted; a listing saves nothing, and the new
-    // components it speaks of are marked in the listing.
-    messages.Clear();
     {
-        CCancelledWebSettingsDialog dialog;
-        CRefusingOpener opener;
-        CLeftView view(doc, dialog, opener);
         // The pages printed read the modules the build has read.
         const CVersionCacheScope versions;
-        view.OnInitialUpdate();
         if (json)
-            WriteTreeJson(view.GetTreeCtrl(), detailed, out);
+            WriteTreeJson(session.Tree(), detailed, out);
         else
-            WriteTreeText(view.GetTreeCtrl(), detailed, out);
+            WriteTreeText(session.Tree(), detailed, out);
     }
-    // The build may have given installations default web settings; those go too.
-    const BOOL dropped = doc.bAbortDbUpdate();
-    doc.UnloadEngine();
+    const bool dropped = session.Discard();
     ReportMessages(messages, err);
     if (!dropped) {
         err << "toolshed: the engine did not drop the listing's changes\n";
         return kExitEngineFailure;
     }
     return messages.Texts().empty() ? kExitSuccess : kExitEngineFailure;
-}
-
-int RunList(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    std::ostringstream outText;
-    std::ostringstream errText;
-    const int exitCode = RunList(args, outText, errText);
-    const std::string text = outText.str();
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputs(errText.str().c_str(), err);
-    return exitCode;
 }
