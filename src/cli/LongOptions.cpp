@@ -1,6 +1,7 @@
 #include "cli/LongOptions.h"
 
 #include "cli/CModeRunner.h"
+#include "cli/ManagementCommands.h"
 #include "cli/TreeListing.h"
 #include "cli/VersionReport.h"
 
@@ -35,6 +36,14 @@ constexpr LongOption kLongOptions[] = {
     {"--list", "[--detailed] [--json]",
      "list the tree as the window shows it (--detailed: each item's detailed page)",
      OnFiles<RunList>},
+    {"--link", "INSTALLATION PLUGIN... [--json]",
+     "link plug-ins (or a group by its name) to an installation, and save", OnFiles<RunLink>},
+    {"--unlink", "INSTALLATION PLUGIN... [--json]",
+     "unlink plug-ins (or a group by its name) from an installation, and save", OnFiles<RunUnlink>},
+    {"--select-toolset", "INSTALLATION FAMILY TOOLSET [--json]",
+     "make a tool set the one of its instruction-set family, and save", OnFiles<RunSelectToolset>},
+    {"--check", "INSTALLATION [--json]", "run the database check of an installation, and save",
+     OnFiles<RunCheck>},
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
