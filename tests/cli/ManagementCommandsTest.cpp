@@ -7,11 +7,13 @@
 #include "EngineHarness.h"
 #include "cli/CTreeChanges.h"
 #include "cli/HeadlessTree.h"
+#include "cli/TreeNames.h"
 #include "nodes/CCGToolSetsNode.h"
 #include "nodes/CCodeGenToolsetNode.h"
 #include "nodes/CISANode.h"
 #include "nodes/CLwbNode.h"
 #include "platform/AsciiCase.h"
+#include "platform/registry/Registry.h"
 #include "support/CatalogLock.h"
 #include "support/ChildProcess.h"
 
@@ -29,6 +31,9 @@ constexpr const char* kLwb25 = "Larkspur Workbench 2.5";
 constexpr const char* kLwb30 = "Larkspur Workbench 3.0";
 constexpr const char* kLwb40 = "Larkspur Workbench 4.0 Preview";
 
+// The sample machine's folder as registry key names spell it.
+std::string RootKey();
+
 struct ProgramRun {
     int exitCode;
     std::string out;
@@ -36,7 +41,7 @@ struct ProgramRun {
 };
 
 class ManagementCommandsTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite() {
         s_dir = new ScopedTempDir;
         s_machine = s_dir->File("demo-home");
@@ -105,6 +110,14 @@ protected:
     static inline std::string s_machine;
     std::string m_saved;
 };
+
+std::string RootKey() {
+    std::string key =
+        AsciiUppered(ManagementCommandsTest::Machine()[0].second.value() + "/machine");
+    for (char& c : key)
+        c = c == '/' ? '|' : c;
+    return key;
+}
 
 TEST_F(ManagementCommandsTest, LinkAndUnlinkShowInTheListingAndLinkingTwiceSaysSo) {
     const ProgramRun link = Program({"--link", kLwb30, "Signal Probe", "Trace Suite"});
@@ -303,6 +316,92 @@ TEST_F(ManagementCommandsTest, ALinkMeetingALockedCatalogSaysSoAndIsAppliedAtThe
     for (const auto& entry : std::filesystem::directory_iterator(s_machine))
         journalLeft |= entry.path().extension() == ".journal";
     EXPECT_FALSE(journalLeft);
+}
+
+const std::string kMakerKey = "SOFTWARE\\Halcyon Devices\\";
+
+// What the registry file names as the family's tool set for installation 3.0.
+std::string SelectedToolset(const std::string& family) {
+    RegResetMachine();
+    const std::string path =
+        "Software\\Halcyon Devices\\LWB_" + RootKey() + "|LWB30|\\" + family + "\\Build Tools";
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return "no key " + path;
+    char value[1024] = {};
+    DWORD size = sizeof value;
+    RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+    RegCloseKey(key);
+    return value;
+}
+
+// The Build Tools branch of installation 3.0 as the registry file registers it, placed by hand:
+// ZPX16 with the Bluefin tool set and ZPX C 4.1, ZPX32 with ZPX C 4.1 and ZPX C 5.0, each shown
+// selected when the file names it.
+void PlaceBuildTools(CHeadlessTree& session) {
+    auto* install = static_cast<CLwbNode*>(FindInstallation(session.View(), kLwb30).node);
+    ASSERT_NE(install, nullptr);
+    CTreeNode* branch = install->AddChild(std::make_unique<CCGToolSetsNode>("Build Tools"));
+    const std::string installKey = "Software\\Halcyon Devices\\LWB_" + RootKey() + "|LWB30|";
+    struct Toolset {
+        std::string family;
+        const char* name;
+        const char* folder;
+    };
+    const Toolset toolsets[] = {
+        {"ZPX16", "Bluefin Optimizing Toolchain", "BLUEFIN-2.2"},
+        {"ZPX16", "ZPX C Compiler", "ZPXC-4.1"},
+        {"ZPX32", "ZPX C Compiler", "ZPXC-4.1"},
+        {"ZPX32", "ZPX C Compiler Beta", "ZPXC-5.0"},
+    };
+    CTreeNode* family = nullptr;
+    for (const Toolset& toolset : toolsets) {
+        if (family == nullptr || family->GetName() != toolset.family)
+            family = branch->AddChild(std::make_unique<CISANode>(toolset.family));
+        auto* node = static_cast<CCodeGenToolsetNode*>(
+            family->AddChild(std::make_unique<CCodeGenToolsetNode>(toolset.name, "", "1")));
+        const std::string candidate = "CGT_" + RootKey() + "|CGT|" + toolset.folder + "|";
+        node->SetRegistration(installKey + "\\" + toolset.family + "\\Build Tools",
+                              kMakerKey + candidate);
+        std::string selected = SelectedToolset(toolset.family);
+        if (StartsWithIgnoringAsciiCase(selected, kMakerKey))
+            selected.erase(0, kMakerKey.size());
+        node->SetEnabledState(EqualsIgnoringAsciiCase(selected, candidate) ? TRUE : FALSE);
+    }
+}
+
+TEST_F(ManagementCommandsTest, SelectingAToolsetWritesTheRegistryAndKeepsTheOtherFamily) {
+    InProcess machine;
+    const std::string zpx32 = SelectedToolset("ZPX32");
+    ASSERT_EQ(zpx32, "CGT_" + RootKey() + "|CGT|ZPXC-5.0|");
+    struct Case {
+        std::string family;
+        std::string toolset;
+        int exitCode;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"zpx16", "Bluefin Optimizing Toolchain", 0,
+         "selected Bluefin Optimizing Toolchain for ZPX16 of Larkspur Workbench 3.0\n"},
+        {"ZPX16", "CGT_" + AsciiLowered(RootKey()) + "|cgt|bluefin-2.2|", 0,
+         "Bluefin Optimizing Toolchain was already selected for ZPX16 of Larkspur Workbench 3.0\n"},
+        {"ZPX64", "ZPX C Compiler", 2, "no instruction-set family \"ZPX64\""},
+        {"ZPX16", "ZPX C Compiler Beta", 2, "ZPX C Compiler  (CGT_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family + " " + c.toolset);
+        CHeadlessTree session;
+        ASSERT_TRUE(session.Build());
+        PlaceBuildTools(session);
+        CTreeChanges changes(session);
+        changes.SelectToolset(kLwb30, c.family, c.toolset);
+        EXPECT_EQ(changes.Finish(), c.exitCode);
+        std::ostringstream out;
+        WriteChangesText(changes.Changes(), out);
+        EXPECT_THAT(c.exitCode == 0 ? out.str() : changes.Error(), HasSubstr(c.said));
+    }
+    EXPECT_EQ(SelectedToolset("ZPX16"), kMakerKey + "CGT_" + RootKey() + "|CGT|BLUEFIN-2.2|");
+    EXPECT_EQ(SelectedToolset("ZPX32"), zpx32);
 }
 
 } // namespace
