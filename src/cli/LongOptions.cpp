@@ -47,13 +47,17 @@ constexpr LongOption kLongOptions[] = {
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
+    constexpr std::size_t kSynopsisWidth = 32;
     std::fprintf(out, "%s\n\nOptions:\n", UsageText().c_str());
     for (const LongOption& option : kLongOptions) {
         std::string synopsis(option.name);
         if (!option.arguments.empty())
             synopsis.append(" ").append(option.arguments);
-        std::fprintf(out, "  %-32s %.*s\n", synopsis.c_str(),
-                     static_cast<int>(option.summary.size()), option.summary.data());
+        // A synopsis too long for its column puts the summary on a line of its own.
+        const std::string gap =
+            synopsis.size() > kSynopsisWidth ? "\n" + std::string(kSynopsisWidth + 3, ' ') : " ";
+        std::fprintf(out, "  %-*s%s%.*s\n", static_cast<int>(kSynopsisWidth), synopsis.c_str(),
+                     gap.c_str(), static_cast<int>(option.summary.size()), option.summary.data());
     }
     return kExitSuccess;
 }
