@@ -404,4 +404,23 @@ TEST_F(ManagementCommandsTest, SelectingAToolsetWritesTheRegistryAndKeepsTheOthe
     EXPECT_EQ(SelectedToolset("ZPX32"), zpx32);
 }
 
+TEST_F(ManagementCommandsTest, ARegistryFileThatCannotBeReadAtSaveIsARefusalWithNothingWritten) {
+    InProcess machine;
+    CHeadlessTree session;
+    ASSERT_TRUE(session.Build());
+    PlaceBuildTools(session);
+    CTreeChanges changes(session);
+    ASSERT_EQ(changes.SelectToolset(kLwb30, "ZPX16", "Bluefin Optimizing Toolchain"), 0);
+    // Another program leaves the file unreadable meanwhile.
+    WriteFileText(s_machine + "/system.reg", "not a registry file\n");
+    const std::string catalog = Catalog();
+    EXPECT_EQ(changes.Finish(), 1);
+    EXPECT_THAT(changes.Error(), HasSubstr("Unable to save the registry changes: "));
+    ASSERT_EQ(changes.Changes().size(), 1u);
+    EXPECT_FALSE(changes.Changes()[0].done);
+    EXPECT_EQ(ReadFileText(s_machine + "/system.reg"), "not a registry file\n");
+    // The engine's changes of the load went with it.
+    EXPECT_EQ(Catalog(), catalog);
+}
+
 } // namespace
