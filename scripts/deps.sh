@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang llvm lld libclang-rt-14-dev binutils clang-format
     fonts-liberation python3 python3-pefile
+    dpkg-dev file  # cpack -G DEB
 )
 
 missing=()
