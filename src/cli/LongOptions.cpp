@@ -1,11 +1,26 @@
 #include "cli/LongOptions.h"
 
 #include "cli/CModeRunner.h"
+#include "cli/ManagementCommands.h"
 #include "cli/ScreenshotOption.h"
 #include "cli/TreeListing.h"
 #include "cli/VersionReport.h"
 
+#include <sstream>
+
 namespace {
+
+// An option that writes to streams, run on the C streams: what it writes goes out whole.
+template <auto Run>
+int OnFiles(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::ostringstream outText;
+    std::ostringstream errText;
+    const int exitCode = Run(args, outText, errText);
+    const std::string text = outText.str();
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fputs(errText.str().c_str(), err);
+    return exitCode;
+}
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*);
 
@@ -18,21 +33,34 @@ constexpr LongOption kLongOptions[] = {
     {"--help", "", "show this help and exit", PrintHelp},
     {"--version", "", "show the program's version and exit", PrintVersion},
     {"--version-info", "FILE... [--json]", "show the version information of modules",
-     RunVersionInfo},
+     OnFiles<RunVersionInfo>},
     {"--list", "[--detailed] [--json]",
-     "list the tree as the window shows it (--detailed: each item's detailed page)", RunList},
+     "list the tree as the window shows it (--detailed: each item's detailed page)",
+     OnFiles<RunList>},
     {"--screenshot", "FILE.png [--detailed] [--select TEXT] [--size WxH]",
      "write a picture of the window, tree expanded, without a display", RunScreenshot},
+    {"--link", "INSTALLATION PLUGIN... [--json]",
+     "link plug-ins (or a group by its name) to an installation, and save", OnFiles<RunLink>},
+    {"--unlink", "INSTALLATION PLUGIN... [--json]",
+     "unlink plug-ins (or a group by its name) from an installation, and save", OnFiles<RunUnlink>},
+    {"--select-toolset", "INSTALLATION FAMILY TOOLSET [--json]",
+     "make a tool set the one of its instruction-set family, and save", OnFiles<RunSelectToolset>},
+    {"--check", "INSTALLATION [--json]", "run the database check of an installation, and save",
+     OnFiles<RunCheck>},
 };
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*) {
+    constexpr std::size_t kSynopsisWidth = 32;
     std::fprintf(out, "%s\n\nOptions:\n", UsageText().c_str());
     for (const LongOption& option : kLongOptions) {
         std::string synopsis(option.name);
         if (!option.arguments.empty())
             synopsis.append(" ").append(option.arguments);
-        std::fprintf(out, "  %-32s %.*s\n", synopsis.c_str(),
-                     static_cast<int>(option.summary.size()), option.summary.data());
+        // A synopsis too long for its column puts the summary on a line of its own.
+        const std::string gap =
+            synopsis.size() > kSynopsisWidth ? "\n" + std::string(kSynopsisWidth + 3, ' ') : " ";
+        std::fprintf(out, "  %-*s%s%.*s\n", static_cast<int>(kSynopsisWidth), synopsis.c_str(),
+                     gap.c_str(), static_cast<int>(option.summary.size()), option.summary.data());
     }
     return kExitSuccess;
 }

@@ -1,14 +1,11 @@
 #include "cli/TreeListing.h"
 
 #include "cli/CModeRunner.h"
-#include "cli/UnattendedServices.h"
-#include "engine/CToolshedDoc.h"
+#include "cli/HeadlessTree.h"
 #include "nodes/CLwbNode.h"
 #include "platform/version/CVersionCacheScope.h"
-#include "views/CLeftView.h"
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 
@@ -146,44 +143,25 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitWrongArgumentCount;
         }
     }
-    CQuietMessageService messages;
-    CToolshedDoc doc(messages);
-    if (!doc.OnNewDocument()) {
+    CHeadlessTree session;
+    CQuietMessageService& messages = session.Messages();
+    if (!session.Build()) {
         ReportMessages(messages, err);
         return kExitEngineFailure;
     }
-    // The change report asks to save when prompted; a listing saves nothing, and the new
-    // components it speaks of are marked in the listing.
-    messages.Clear();
     {
-        CCancelledWebSettingsDialog dialog;
-        CRefusingOpener opener;
-        CLeftView view(doc, dialog, opener);
         // The pages printed read the modules the build has read.
         const CVersionCacheScope versions;
-        view.OnInitialUpdate();
         if (json)
-            WriteTreeJson(view.GetTreeCtrl(), detailed, out);
+            WriteTreeJson(session.Tree(), detailed, out);
         else
-            WriteTreeText(view.GetTreeCtrl(), detailed, out);
+            WriteTreeText(session.Tree(), detailed, out);
     }
-    // The build may have given installations default web settings; those go too.
-    const BOOL dropped = doc.bAbortDbUpdate();
-    doc.UnloadEngine();
+    const bool dropped = session.Discard();
     ReportMessages(messages, err);
     if (!dropped) {
         err << "toolshed: the engine did not drop the listing's changes\n";
         return kExitEngineFailure;
     }
     return messages.Texts().empty() ? kExitSuccess : kExitEngineFailure;
-}
-
-int RunList(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    std::ostringstream outText;
-    std::ostringstream errText;
-    const int exitCode = RunList(args, outText, errText);
-    const std::string text = outText.str();
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputs(errText.str().c_str(), err);
-    return exitCode;
 }

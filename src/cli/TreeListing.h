@@ -7,7 +7,6 @@
 
 #include "nodes/CNodeTree.h"
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,5 +24,3 @@ void WriteTreeJson(const CNodeTree& tree, bool detailed, std::ostream& out);
 // dropped, 1 when the engine could not be loaded or would not drop them, 2 for an unknown
 // argument.
 int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// The same on C streams, as the program's table of long options calls it.
-int RunList(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace {
 
@@ -141,14 +140,5 @@ int RunVersionInfo(const std::vector<std::string>& args, std::ostream& out, std:
         WriteVersionReportJson(entries, out);
     else
         WriteVersionReportText(entries, out);
-    return exitCode;
-}
-
-int RunVersionInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    std::ostringstream outText;
-    std::ostringstream errText;
-    const int exitCode = RunVersionInfo(args, outText, errText);
-    std::fputs(outText.str().c_str(), out);
-    std::fputs(errText.str().c_str(), err);
     return exitCode;
 }

@@ -4,7 +4,6 @@
 
 #include "platform/WinTypes.h"
 
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -36,5 +35,3 @@ void WriteVersionReportJson(const std::vector<VersionReportEntry>& entries, std:
 // Returns the exit code: 0 when every file could be read (with or without version
 // information), 1 when one could not be opened, 2 without a file.
 int RunVersionInfo(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// The same on C streams, as the program's table of long options calls it.
-int RunVersionInfo(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);

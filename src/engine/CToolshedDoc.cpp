@@ -116,25 +116,38 @@ int CToolshedDoc::WriteEngineChanges() {
         return kChangesNone;
     const int result = write();
     if (result == kChangesNotSaved)
-        Messages().MessageBox("Unable to save your changes: " + EngineErrorText() +
-                              "\nThey are kept until you save again or discard them.");
+        Messages().MessageBox(WriteOutcomeText(result));
     return result;
 }
 
+std::string CToolshedDoc::WriteOutcomeText(int result) const {
+    switch (result) {
+    case kChangesNotSaved:
+        return "Unable to save your changes: " + EngineErrorText() +
+               "\nThey are kept until you save again or discard them.";
+    case kChangesJournalled:
+        return "The catalog did not take your changes yet: " + EngineErrorText() +
+               "\nThey are kept and applied when the catalog is free.";
+    case kChangesNoCatalog:
+        return "The catalog cannot be used: " + EngineErrorText();
+    case kChangesSetAside:
+        return "Changes saved earlier could not be read and were not applied: " + EngineErrorText();
+    default:
+        return {};
+    }
+}
+
 bool CToolshedDoc::ReportEngineChanges() {
-    switch (WriteEngineChanges()) {
+    const int result = WriteEngineChanges();
+    switch (result) {
     case kChangesNotSaved:
         return false;
     case kChangesJournalled:
-        TellOnce("The catalog did not take your changes yet: " + EngineErrorText() +
-                 "\nThey are kept and applied when the catalog is free.");
-        return true;
     case kChangesNoCatalog:
-        TellOnce("The catalog cannot be used: " + EngineErrorText());
+        TellOnce(WriteOutcomeText(result));
         return true;
     case kChangesSetAside:
-        Messages().MessageBox("Changes saved earlier could not be read and were not applied: " +
-                              EngineErrorText());
+        Messages().MessageBox(WriteOutcomeText(result));
         return true;
     default:
         m_strToldState.clear();

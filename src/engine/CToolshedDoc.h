@@ -50,6 +50,11 @@ public:
     // a load there is nothing new to write, and it tells what became of the changes that waited.
     // False when the changes could not be saved anywhere (the engine keeps them).
     bool ReportEngineChanges();
+    // Has the engine write its changes now and returns its kChanges result (kChangesNone for an
+    // engine that writes only when freed); only a failure to save them anywhere is told here.
+    int WriteEngineChanges();
+    // What the user is told of a write with that result; empty when nothing needs telling.
+    std::string WriteOutcomeText(int result) const;
 
     int iDetectNewPlugIns(int mode) const;
     BOOL bGetKeyLWB(const char* location, DWORD* keySize, char* key) const;
@@ -90,8 +95,6 @@ private:
     bool BindOptional(HMODULE engine);
     void ClearEngineFields();
     bool ReportUnsavedValues(const std::string& why);
-    // iWriteChanges when the engine has it (else kChangesNone); a failure to save is told here.
-    int WriteEngineChanges();
     // Shows a lasting state once, not again while it lasts.
     void TellOnce(const std::string& text);
 

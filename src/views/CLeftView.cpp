@@ -337,14 +337,16 @@ void CLeftView::OnDatabaseCheck() {
         DatabaseCheck();
 }
 
-void CLeftView::DatabaseCheck() {
+BOOL CLeftView::DatabaseCheck() {
     const auto* install = dynamic_cast<const CLwbNode*>(GetSelectedNode());
     if (install == nullptr)
-        return;
+        return FALSE;
     const std::string location = install->GetLocationText();
     const std::string version = install->GetVersionText();
-    if (GetDocument().bSetupLWB(location.c_str(), version.c_str()))
-        GetDocument().SetModifiedFlag(TRUE);
+    if (!GetDocument().bSetupLWB(location.c_str(), version.c_str()))
+        return FALSE;
+    GetDocument().SetModifiedFlag(TRUE);
+    return TRUE;
 }
 
 void CLeftView::OnClick(CPoint point) {
@@ -353,10 +355,16 @@ void CLeftView::OnClick(CPoint point) {
     m_tree.HitTest(&hit);
     if ((hit.flags & TVHT_ONITEMSTATEICON) == 0 || hit.hItem == nullptr)
         return;
+    ToggleCheckBox(hit.hItem);
+}
+
+BOOL CLeftView::ToggleCheckBox(HTREEITEM item) {
     const UINT mask = TVIS_STATEIMAGEMASK | TVIS_BOLD;
-    const UINT image = STATEIMAGEINDEX(m_tree.GetItemState(hit.hItem, mask)) == 1 ? 2 : 1;
-    if (EnableItem(hit.hItem, image == 2 ? TRUE : FALSE))
-        m_tree.SetItemState(hit.hItem, INDEXTOSTATEIMAGEMASK(image), mask);
+    const UINT image = STATEIMAGEINDEX(m_tree.GetItemState(item, mask)) == 1 ? 2 : 1;
+    if (!EnableItem(item, image == 2 ? TRUE : FALSE))
+        return FALSE;
+    m_tree.SetItemState(item, INDEXTOSTATEIMAGEMASK(image), mask);
+    return TRUE;
 }
 
 UINT CLeftView::OnRClick(CPoint point) {

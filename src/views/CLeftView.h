@@ -91,11 +91,15 @@ public:
     void OnUnRegisterAll();
     // Asks first; only Yes goes on to DatabaseCheck.
     void OnDatabaseCheck();
-    void DatabaseCheck();
+    // TRUE when the engine checked the selected installation.
+    BOOL DatabaseCheck();
 
     // Mouse, at a point of the control's client area.
     // Toggles the check box under the point when the node agrees.
     void OnClick(CPoint point);
+    // What a click on the item's check box does: the node's Enable with the other state, and
+    // the box toggled when the node agreed. Returns whether it did.
+    BOOL ToggleCheckBox(HTREEITEM item);
     // Selects the item under the point (none: clears the selection) and returns the context
     // menu to show there, or 0.
     UINT OnRClick(CPoint point);
