@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -126,7 +127,10 @@ void CMainFrame::RememberLayoutIn(QSettings* settings) {
     m_pSettings = settings;
     if (m_pSettings == nullptr)
         return;
-    restoreGeometry(m_pSettings->value(kGeometryKey).toByteArray());
+    // On the first start the window takes three quarters of the screen, as a desktop's default
+    // placement gives; the contents' own size is far too small for the tree and the page.
+    if (!restoreGeometry(m_pSettings->value(kGeometryKey).toByteArray()))
+        resize(screen()->availableGeometry().size() * 3 / 4);
     m_bColumnsPlaced = m_pColumns->restoreState(m_pSettings->value(kColumnsKey).toByteArray());
 }
 

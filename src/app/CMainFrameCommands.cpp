@@ -92,7 +92,11 @@ void CMainFrame::AddMenuEntries(QMenu* menu, const std::vector<CMenuEntry>& entr
         action->setEnabled(IsCommandEnabled(id));
         action->setCheckable(id == ID_VIEW_ADVANCED || id == ID_VIEW_STATUS_BAR);
         action->setChecked(IsCommandChecked(id));
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        // A context menu deletes itself once hidden, which can happen inside a dialog the
+        // command opens; so its commands run after the menu has returned.
+        connect(
+            action, &QAction::triggered, this, [this, id] { OnCommand(id); },
+            mainMenu ? Qt::AutoConnection : Qt::QueuedConnection);
         if (mainMenu) {
             action->setShortcut(AcceleratorOf(id));
             m_actions[id] = action;

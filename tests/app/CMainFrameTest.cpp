@@ -5,6 +5,7 @@
 #include "GuiTestApp.h"
 #include "app/CCaptionPanel.h"
 #include "app/CInfoPane.h"
+#include "app/CTreeModel.h"
 #include "app/CTreePane.h"
 #include "nodes/CLwbNode.h"
 #include "platform/NamedMutex.h"
@@ -198,6 +199,28 @@ TEST_F(CMainFrameTest, RightClickSelectsAndShowsTheMenuOrClearsOnEmptySpace) {
     EXPECT_EQ(menu->objectName(), "contextMenu130");
     menu->close();
     EXPECT_EQ(Selected(), m_install->GetTreeItem());
+}
+
+TEST_F(CMainFrameTest, AContextMenuCommandRunsOnceTheMenuHasClosed) {
+    // The menu deletes itself when hidden; a dialog that the command opens must not run while
+    // the menu's own handler is still on the stack.
+    CTreePane* pane = m_frame.TreePane();
+    const auto* model = static_cast<const CTreeModel*>(pane->model());
+    const QRect row = pane->visualRect(model->IndexOf(m_install->GetTreeItem()));
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, {}, row.center());
+    ASSERT_EQ(Selected(), m_install->GetTreeItem());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* settings = nullptr;
+    for (QAction* action : menu->findChildren<QAction*>())
+        if (action->text().remove('&') == "Settings...")
+            settings = action;
+    ASSERT_NE(settings, nullptr);
+    settings->trigger();
+    EXPECT_TRUE(m_dialog.OpenedWith().empty());
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_dialog.OpenedWith().size(), 1u);
 }
 
 TEST_F(CMainFrameTest, PageDownEndAndHomeScrollTheInformationPane) {
