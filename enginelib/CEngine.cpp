@@ -388,12 +388,18 @@ void CEngine::UnRegAllPlgN() {
 }
 
 BOOL CEngine::AbortDbUpdate() {
-    // Back to what the database holds, so that nothing dropped shows or is applied later.
-    if (CStatus status = LoadCatalog(); !status) {
-        m_strFailure = m_store.Path() + ": " + status.Why();
-        return FALSE;
-    }
+    // Nothing dropped may be applied later; what shows is read again before the next call.
+    m_pending.Clear();
+    m_bReloadDue = true;
     return TRUE;
+}
+
+void CEngine::ReloadIfDue() {
+    if (!m_bReloadDue)
+        return;
+    m_bReloadDue = false;
+    if (CStatus status = LoadCatalog(); !status)
+        m_strFailure = m_store.Path() + ": " + status.Why();
 }
 
 BOOL CEngine::GetDbUpdateFlag(DWORD* flags) {

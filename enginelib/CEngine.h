@@ -46,7 +46,11 @@ public:
     BOOL UpdateLWB(const char* fullPath, const char* sdkVersion, const char* oldSku,
                    const char* newSku, const char* name);
     void UnRegAllPlgN();
+    // Drops the changes made since the last write. The catalog is read again only when a later
+    // call needs it (ReloadIfDue), so an abort just before the library is freed costs nothing.
     BOOL AbortDbUpdate();
+    // Reads the catalog again after an abort; a catalog that cannot be read makes Failure say why.
+    void ReloadIfDue();
     BOOL GetDbUpdateFlag(DWORD* flags);
 
     // For the web entry points.
@@ -77,6 +81,8 @@ private:
     void RebuildIndex();
 
     CCatalogStore m_store;
+    // An abort dropped the changes; what is in memory is to be read again before use.
+    bool m_bReloadDue = false;
     CChangeJournal m_journal;
     std::string m_strFailure;
     std::string m_strErrorText;

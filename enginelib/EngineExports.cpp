@@ -33,6 +33,7 @@ CEngine* Engine() {
 template <typename Result, typename Body> Result Call(Result failure, Body body) noexcept {
     try {
         CEngine* engine = Engine();
+        engine->ReloadIfDue();
         if (!engine->Failure().empty())
             return failure;
         return body(*engine);

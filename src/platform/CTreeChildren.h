@@ -30,6 +30,8 @@ public:
     void Insert(std::size_t row, TreeItem* item);
     void Erase(TreeItem* item);
     std::vector<TreeItem*> Items() const;
+    // Calls fn with each child in order, without building a list of them.
+    template <class Fn> void ForEach(Fn fn) const;
     // Replaces the children by the same items in another order.
     void Assign(const std::vector<TreeItem*>& items);
     void Clear();
@@ -81,4 +83,10 @@ template <class After> std::size_t CTreeChildren::PartitionPoint(After after) co
             first = mid + 1;
     }
     return block.start + first;
+}
+
+template <class Fn> void CTreeChildren::ForEach(Fn fn) const {
+    for (const std::unique_ptr<TreeItemBlock>& block : m_blocks)
+        for (TreeItem* item : block->items)
+            fn(item);
 }

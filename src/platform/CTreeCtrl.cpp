@@ -159,8 +159,7 @@ std::size_t CTreeCtrl::FreeSubtree(TreeItem* item) {
     while (!pending.empty()) {
         TreeItem* current = pending.back();
         pending.pop_back();
-        const std::vector<TreeItem*> kids = current->kids.Items();
-        pending.insert(pending.end(), kids.begin(), kids.end());
+        current->kids.ForEach([&pending](TreeItem* kid) { pending.push_back(kid); });
         delete current;
         ++freed;
     }
