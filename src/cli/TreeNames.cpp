@@ -19,10 +19,11 @@ namespace {
 // The registry key a tool set's value names begins with the maker's key.
 constexpr std::string_view kMakerKeyPrefix = "SOFTWARE\\Halcyon Devices\\";
 
-// A kind of item as messages name one and several of them.
+// A kind of item as messages name one and several of them, and how one of several is named.
 struct CKind {
     const char* one;
     const char* several;
+    const char* apart = "by key";
 };
 
 struct CCandidate {
@@ -57,7 +58,7 @@ CNameLookup Pick(const std::vector<CCandidate>& candidates, const std::string& n
         return lookup;
     }
     lookup.unknown =
-        "\"" + name + "\" names several " + what.several + where + "; name one by key:";
+        "\"" + name + "\" names several " + what.several + where + "; name one " + what.apart + ":";
     for (const CCandidate* candidate : named)
         lookup.unknown += "\n  " + candidate->line;
     return lookup;
@@ -177,7 +178,16 @@ CNameLookup FindFamily(const CLwbNode& install, const std::string& family) {
                     {node, node->GetName(), EqualsIgnoringAsciiCase(family, node->GetName())});
         }
     }
-    return Pick(candidates, family, {"instruction-set family", "instruction-set families"},
+    // An installer may list a family in two spellings; the exact one tells them apart.
+    const bool exact = std::any_of(candidates.begin(), candidates.end(), [&](const CCandidate& c) {
+        return c.node->GetName() == family;
+    });
+    if (exact) {
+        for (CCandidate& candidate : candidates)
+            candidate.named = candidate.node->GetName() == family;
+    }
+    return Pick(candidates, family,
+                {"instruction-set family", "instruction-set families", "in its own letter case"},
                 " in the Build Tools of " + install.GetName());
 }
 

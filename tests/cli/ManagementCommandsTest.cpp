@@ -458,6 +458,25 @@ TEST_F(ManagementCommandsTest, AProductNameTwoToolsetsShareIsRefusedAndTheirKeys
     EXPECT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + ToolsetKey("ZPXC-4.2"));
 }
 
+// An installer run that lists a family in another letter case adds a family of that spelling.
+TEST_F(ManagementCommandsTest, AFamilyListedInTwoSpellingsIsNamedInItsOwn) {
+    const ProgramRun install = Program({"-i", s_machine + "/machine/lwb30/bin/lwb.exe", "3.00",
+                                        "zpx16", "HD-1003-3.0", kLwb30, "LWB3-0003"});
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const std::string registry = ReadFileText(s_machine + "/system.reg");
+    const ProgramRun either = Program({"--select-toolset", kLwb30, "Zpx16", kBluefin});
+    EXPECT_EQ(either.exitCode, 2);
+    EXPECT_THAT(either.err, HasSubstr("\"Zpx16\" names several instruction-set families in the "
+                                      "Build Tools of Larkspur Workbench 3.0; name one in its own "
+                                      "letter case:\n  ZPX16\n  zpx16\n"));
+    EXPECT_EQ(ReadFileText(s_machine + "/system.reg"), registry);
+
+    const ProgramRun exact = Program({"--select-toolset", kLwb30, "ZPX16", kBluefin});
+    EXPECT_EQ(exact.exitCode, 0) << exact.err;
+    EXPECT_EQ(exact.out, "selected Bluefin Optimizing Toolchain for ZPX16 of Larkspur Workbench "
+                         "3.0\n");
+}
+
 // Each save takes this process's value into the file as it is then: neither loses the other's.
 TEST_F(ManagementCommandsTest, SelectionsOnTwoFamiliesAtOnceBothPersist) {
     const struct {
