@@ -19,6 +19,13 @@ namespace {
 // The registry key a tool set's value names begins with the maker's key.
 constexpr std::string_view kMakerKeyPrefix = "SOFTWARE\\Halcyon Devices\\";
 
+// A kind of item as messages name one and several of them, and how one of several is named.
+struct CKind {
+    const char* one;
+    const char* several;
+    const char* apart = "by key";
+};
+
 struct CCandidate {
     CTreeNode* node;
     // How the candidate is listed: its name and what else names it.
@@ -26,9 +33,9 @@ struct CCandidate {
     bool named;
 };
 
-// The one candidate named, or why there is none: `what` names the kind of item.
+// The one candidate named, or why there is none.
 CNameLookup Pick(const std::vector<CCandidate>& candidates, const std::string& name,
-                 const std::string& what, const std::string& where) {
+                 const CKind& what, const std::string& where) {
     std::vector<const CCandidate*> named;
     for (const CCandidate& candidate : candidates) {
         if (candidate.named)
@@ -40,7 +47,7 @@ CNameLookup Pick(const std::vector<CCandidate>& candidates, const std::string& n
         return lookup;
     }
     if (named.empty()) {
-        lookup.unknown = "no " + what + " \"" + name + "\"" + where;
+        lookup.unknown = std::string("no ") + what.one + " \"" + name + "\"" + where;
         if (candidates.empty()) {
             lookup.unknown += "; there is none";
             return lookup;
@@ -50,7 +57,8 @@ CNameLookup Pick(const std::vector<CCandidate>& candidates, const std::string& n
             lookup.unknown += "\n  " + candidate.line;
         return lookup;
     }
-    lookup.unknown = "\"" + name + "\" names several " + what + "s" + where + "; name one by key:";
+    lookup.unknown =
+        "\"" + name + "\" names several " + what.several + where + "; name one " + what.apart + ":";
     for (const CCandidate* candidate : named)
         lookup.unknown += "\n  " + candidate->line;
     return lookup;
@@ -115,7 +123,7 @@ CNameLookup FindInstallation(const CLeftView& view, const std::string& name) {
             {install, install->GetName() + "  (" + entry.m_strKey + ", " + entry.m_strFile + ")",
              named});
     }
-    return Pick(candidates, name, "installation", "");
+    return Pick(candidates, name, {"installation", "installations"}, "");
 }
 
 CNameLookup FindPluginItem(const CLeftView& view, const CLwbNode& install,
@@ -156,7 +164,7 @@ CNameLookup FindPluginItem(const CLeftView& view, const CLwbNode& install,
         if (!lookup.refused.empty())
             return lookup;
     }
-    return Pick(candidates, name, "plug-in", where);
+    return Pick(candidates, name, {"plug-in", "plug-ins"}, where);
 }
 
 CNameLookup FindFamily(const CLwbNode& install, const std::string& family) {
@@ -170,7 +178,16 @@ CNameLookup FindFamily(const CLwbNode& install, const std::string& family) {
                     {node, node->GetName(), EqualsIgnoringAsciiCase(family, node->GetName())});
         }
     }
-    return Pick(candidates, family, "instruction-set family",
+    // An installer may list a family in two spellings; the exact one tells them apart.
+    const bool exact = std::any_of(candidates.begin(), candidates.end(), [&](const CCandidate& c) {
+        return c.node->GetName() == family;
+    });
+    if (exact) {
+        for (CCandidate& candidate : candidates)
+            candidate.named = candidate.node->GetName() == family;
+    }
+    return Pick(candidates, family,
+                {"instruction-set family", "instruction-set families", "in its own letter case"},
                 " in the Build Tools of " + install.GetName());
 }
 
@@ -187,5 +204,5 @@ CNameLookup FindToolset(const CTreeNode& family, const std::string& name) {
                            EqualsIgnoringAsciiCase(name, toolset->GetRegValue());
         candidates.push_back({toolset, toolset->GetName() + "  (" + std::string(key) + ")", named});
     }
-    return Pick(candidates, name, "tool set", " for " + family.GetName());
+    return Pick(candidates, name, {"tool set", "tool sets"}, " for " + family.GetName());
 }

@@ -2,8 +2,8 @@
 // The items the management commands name, found in a built tree: an installation by its name,
 // catalog key or module path; a plug-in by its catalog key or display name (without its brace
 // suffix, or as the tree shows it), a plug-in group by its name; an instruction-set family in
-// any letter case; a tool set by its product name or registry key. Names are matched as text,
-// keys in any letter case.
+// any letter case (its own spelling first); a tool set by its product name or registry key. Names
+// are matched as text, keys in any letter case.
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // --link, --unlink, --select-toolset and --check as whole programs on a fresh copy of the sample
 // machine each, and in this process where a seam is needed (an engine that refuses one plug-in,
-// a Build Tools branch placed by hand).
+// a wine server's folder, a file spoiled between the change and the save).
 
 #include "cli/ManagementCommands.h"
 
@@ -8,14 +8,13 @@
 #include "cli/CTreeChanges.h"
 #include "cli/HeadlessTree.h"
 #include "cli/TreeNames.h"
-#include "nodes/CCGToolSetsNode.h"
-#include "nodes/CCodeGenToolsetNode.h"
-#include "nodes/CISANode.h"
-#include "nodes/CLwbNode.h"
 #include "platform/AsciiCase.h"
+#include "platform/registry/MachineHive.h"
 #include "platform/registry/Registry.h"
 #include "support/CatalogLock.h"
 #include "support/ChildProcess.h"
+#include "support/FakeWineServer.h"
+#include "support/MakerKeyText.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -24,7 +23,7 @@
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
+using ::testing::StartsWith;
 using Json = nlohmann::json;
 
 constexpr const char* kLwb25 = "Larkspur Workbench 2.5";
@@ -78,24 +77,35 @@ public:
         const int exitCode = program.Wait();
         return {exitCode, program.Out(), program.Err()};
     }
-    // The check box of the item with that text below the installation, from --list --json.
-    static Json Checked(const std::string& installation, const std::string& item) {
+    // The check box of the item below the installation that the texts lead to, each text found
+    // below the item of the one before, from --list --json.
+    static Json CheckedAt(const std::string& installation, const std::vector<std::string>& texts) {
         const ProgramRun list = Program({"--list", "--json"});
         EXPECT_EQ(list.exitCode, 0) << list.err;
         for (const Json& root : Json::parse(list.out)) {
             if (root["text"] != installation)
                 continue;
-            std::vector<const Json*> pending = {&root};
-            while (!pending.empty()) {
-                const Json* node = pending.back();
-                pending.pop_back();
-                if ((*node)["text"] == item)
-                    return (*node)["checked"];
-                for (const Json& child : (*node)["children"])
-                    pending.push_back(&child);
+            const Json* node = &root;
+            for (const std::string& text : texts) {
+                node = FindText(*node, text);
+                if (node == nullptr)
+                    return "missing";
             }
+            return (*node)["checked"];
         }
         return "missing";
+    }
+    static Json Checked(const std::string& installation, const std::string& item) {
+        return CheckedAt(installation, {item});
+    }
+    static const Json* FindText(const Json& node, const std::string& text) {
+        for (const Json& child : node["children"]) {
+            if (child["text"] == text)
+                return &child;
+            if (const Json* found = FindText(child, text))
+                return found;
+        }
+        return nullptr;
     }
     static std::string Catalog() { return ReadFileText(s_machine + "/catalog.db"); }
 
@@ -105,6 +115,22 @@ public:
         ScopedEnv registry{"TOOLSHED_REGISTRY", (s_machine + "/system.reg").c_str()};
         ScopedEnv engine{"TOOLSHED_ENGINE", TOOLSHED_ENGINE_FILE};
     };
+    // What the registry file names as the family's tool set for the installation in that folder
+    // of the sample machine ("LWB30").
+    static std::string SelectedToolset(const std::string& folder, const std::string& family) {
+        InProcess machine;
+        RegResetMachine();
+        const std::string path = "Software\\Halcyon Devices\\LWB_" + RootKey() + "|" + folder +
+                                 "|\\" + family + "\\Build Tools";
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return "no key " + path;
+        char value[1024] = {};
+        DWORD size = sizeof value;
+        RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+        RegCloseKey(key);
+        return value;
+    }
 
     static inline ScopedTempDir* s_dir = nullptr;
     static inline std::string s_machine;
@@ -319,98 +345,202 @@ TEST_F(ManagementCommandsTest, ALinkMeetingALockedCatalogSaysSoAndIsAppliedAtThe
 }
 
 const std::string kMakerKey = "SOFTWARE\\Halcyon Devices\\";
+constexpr const char* kBluefin = "Bluefin Optimizing Toolchain";
+constexpr const char* kZpxC = "ZPX C Compiler";
+constexpr const char* kZpxCBeta = "ZPX C Compiler Beta";
 
-// What the registry file names as the family's tool set for installation 3.0.
-std::string SelectedToolset(const std::string& family) {
-    RegResetMachine();
-    const std::string path =
-        "Software\\Halcyon Devices\\LWB_" + RootKey() + "|LWB30|\\" + family + "\\Build Tools";
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return "no key " + path;
-    char value[1024] = {};
-    DWORD size = sizeof value;
-    RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
-    return value;
+// A tool set of the sample machine as its registry key names it, below the maker's key.
+std::string ToolsetKey(const std::string& folder) {
+    return "CGT_" + RootKey() + "|CGT|" + folder + "|";
 }
 
-// The Build Tools branch of installation 3.0 as the registry file registers it, placed by hand:
-// ZPX16 with the Bluefin tool set and ZPX C 4.1, ZPX32 with ZPX C 4.1 and ZPX C 5.0, each shown
-// selected when the file names it.
-void PlaceBuildTools(CHeadlessTree& session) {
-    auto* install = static_cast<CLwbNode*>(FindInstallation(session.View(), kLwb30).node);
-    ASSERT_NE(install, nullptr);
-    CTreeNode* branch = install->AddChild(std::make_unique<CCGToolSetsNode>("Build Tools"));
-    const std::string installKey = "Software\\Halcyon Devices\\LWB_" + RootKey() + "|LWB30|";
-    struct Toolset {
-        std::string family;
-        const char* name;
-        const char* folder;
-    };
-    const Toolset toolsets[] = {
-        {"ZPX16", "Bluefin Optimizing Toolchain", "BLUEFIN-2.2"},
-        {"ZPX16", "ZPX C Compiler", "ZPXC-4.1"},
-        {"ZPX32", "ZPX C Compiler", "ZPXC-4.1"},
-        {"ZPX32", "ZPX C Compiler Beta", "ZPXC-5.0"},
-    };
-    CTreeNode* family = nullptr;
-    for (const Toolset& toolset : toolsets) {
-        if (family == nullptr || family->GetName() != toolset.family)
-            family = branch->AddChild(std::make_unique<CISANode>(toolset.family));
-        auto* node = static_cast<CCodeGenToolsetNode*>(
-            family->AddChild(std::make_unique<CCodeGenToolsetNode>(toolset.name, "", "1")));
-        const std::string candidate = "CGT_" + RootKey() + "|CGT|" + toolset.folder + "|";
-        node->SetRegistration(installKey + "\\" + toolset.family + "\\Build Tools",
-                              kMakerKey + candidate);
-        std::string selected = SelectedToolset(toolset.family);
-        if (StartsWithIgnoringAsciiCase(selected, kMakerKey))
-            selected.erase(0, kMakerKey.size());
-        node->SetEnabledState(EqualsIgnoringAsciiCase(selected, candidate) ? TRUE : FALSE);
-    }
-}
-
-TEST_F(ManagementCommandsTest, SelectingAToolsetWritesTheRegistryAndKeepsTheOtherFamily) {
-    InProcess machine;
-    const std::string zpx32 = SelectedToolset("ZPX32");
-    ASSERT_EQ(zpx32, "CGT_" + RootKey() + "|CGT|ZPXC-5.0|");
+// The sample machine stores 3.0's ZPX16 selection with the maker's key, its ZPX32 selection
+// without it, and 2.5's ZPX16 selection in lower case; each is recognised as selected.
+TEST_F(ManagementCommandsTest, AToolsetIsSelectedByNameOrKeyAndTheOtherSelectionsAreKept) {
+    const std::string lwb30zpx32 = SelectedToolset("LWB30", "ZPX32");
+    const std::string lwb25zpx16 = SelectedToolset("LWB25", "ZPX16");
+    ASSERT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + ToolsetKey("ZPXC-4.1"));
+    ASSERT_EQ(lwb30zpx32, ToolsetKey("ZPXC-5.0"));
+    ASSERT_EQ(lwb25zpx16, AsciiLowered(kMakerKey + ToolsetKey("BLUEFIN-2.2")));
+    const std::string of30 = " of Larkspur Workbench 3.0\n";
     struct Case {
-        std::string family;
-        std::string toolset;
+        std::vector<std::string> args;
         int exitCode;
         std::string said;
     };
     const std::vector<Case> cases = {
-        {"zpx16", "Bluefin Optimizing Toolchain", 0,
-         "selected Bluefin Optimizing Toolchain for ZPX16 of Larkspur Workbench 3.0\n"},
-        {"ZPX16", "CGT_" + AsciiLowered(RootKey()) + "|cgt|bluefin-2.2|", 0,
-         "Bluefin Optimizing Toolchain was already selected for ZPX16 of Larkspur Workbench 3.0\n"},
-        {"ZPX64", "ZPX C Compiler", 2, "no instruction-set family \"ZPX64\""},
-        {"ZPX16", "ZPX C Compiler Beta", 2, "ZPX C Compiler  (CGT_"},
+        {{kLwb30, "zpx16", kMakerKey + ToolsetKey("ZPXC-4.1")},
+         0,
+         "ZPX C Compiler was already selected for ZPX16" + of30},
+        {{kLwb30, "Zpx32", kZpxCBeta},
+         0,
+         "ZPX C Compiler Beta was already selected for ZPX32" + of30},
+        {{kLwb25, "ZPX16", kBluefin},
+         0,
+         "Bluefin Optimizing Toolchain was already selected for ZPX16 of Larkspur Workbench 2.5\n"},
+        {{kLwb30, "zpx16", AsciiLowered(ToolsetKey("BLUEFIN-2.2"))},
+         0,
+         "selected Bluefin Optimizing Toolchain for ZPX16" + of30},
+        {{kLwb30, "ZPX16", kBluefin}, 0, "Bluefin Optimizing Toolchain was already selected"},
+        {{kLwb30, "ZPX64", kZpxC},
+         2,
+         "no instruction-set family \"ZPX64\" in the Build Tools of Larkspur Workbench 3.0; name "
+         "one of:\n  ZPX16\n  ZPX32\n"},
+        {{kLwb30, "ZPX16", kZpxCBeta},
+         2,
+         "no tool set \"ZPX C Compiler Beta\" for ZPX16; name one of:\n  " + std::string(kBluefin) +
+             "  (" + ToolsetKey("BLUEFIN-2.2") + ")\n  ZPX C Compiler  (" + ToolsetKey("ZPXC-4.1") +
+             ")\n"},
+        {{kLwb30, "ZPX16"}, 2, "Usage: toolshed --select-toolset INSTALLATION FAMILY TOOLSET"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.family + " " + c.toolset);
-        CHeadlessTree session;
-        ASSERT_TRUE(session.Build());
-        PlaceBuildTools(session);
-        CTreeChanges changes(session);
-        changes.SelectToolset(kLwb30, c.family, c.toolset);
-        EXPECT_EQ(changes.Finish(), c.exitCode);
-        std::ostringstream out;
-        WriteChangesText(changes.Changes(), out);
-        EXPECT_THAT(c.exitCode == 0 ? out.str() : changes.Error(), HasSubstr(c.said));
+        SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args.back());
+        const std::string registry = ReadFileText(s_machine + "/system.reg");
+        const std::string catalog = Catalog();
+        std::vector<std::string> args = {"--select-toolset"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = Program(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_THAT(run.err, HasSubstr(c.said));
+            EXPECT_EQ(run.out, "");
+        } else {
+            EXPECT_THAT(run.out, HasSubstr(c.said));
+        }
+        if (c.said.rfind("selected ", 0) != 0) {
+            EXPECT_EQ(ReadFileText(s_machine + "/system.reg"), registry);
+            EXPECT_EQ(Catalog(), catalog);
+        }
     }
-    EXPECT_EQ(SelectedToolset("ZPX16"), kMakerKey + "CGT_" + RootKey() + "|CGT|BLUEFIN-2.2|");
-    EXPECT_EQ(SelectedToolset("ZPX32"), zpx32);
+    EXPECT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + ToolsetKey("BLUEFIN-2.2"));
+    EXPECT_EQ(SelectedToolset("LWB30", "ZPX32"), lwb30zpx32);
+    EXPECT_EQ(SelectedToolset("LWB25", "ZPX16"), lwb25zpx16);
+    EXPECT_EQ(CheckedAt(kLwb30, {"ZPX16", kBluefin}), true);
+    EXPECT_EQ(CheckedAt(kLwb30, {"ZPX16", kZpxC}), false);
+    EXPECT_EQ(CheckedAt(kLwb30, {"ZPX32", kZpxCBeta}), true);
+    EXPECT_EQ(CheckedAt(kLwb30, {"ZPX32", kBluefin}), false);
+    EXPECT_EQ(CheckedAt(kLwb25, {"ZPX16", kBluefin}), true);
+
+    // The tool set shared with ZPX16 now, for the other family, by its key in lower case.
+    const ProgramRun json =
+        Program({"--select-toolset", kLwb30, "ZPX32",
+                 AsciiLowered(kMakerKey + ToolsetKey("BLUEFIN-2.2")), "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(Json::parse(json.out), Json::parse(R"([{"installation": "Larkspur Workbench 3.0",
+        "item": "Bluefin Optimizing Toolchain", "change": "select", "done": true,
+        "reason": null}])"));
+    EXPECT_EQ(SelectedToolset("LWB30", "ZPX32"), kMakerKey + ToolsetKey("BLUEFIN-2.2"));
+    EXPECT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + ToolsetKey("BLUEFIN-2.2"));
+    EXPECT_EQ(CheckedAt(kLwb30, {"ZPX32", kBluefin}), true);
+    EXPECT_EQ(CheckedAt(kLwb30, {"ZPX32", kZpxCBeta}), false);
+}
+
+TEST_F(ManagementCommandsTest, AProductNameTwoToolsetsShareIsRefusedAndTheirKeysTellThemApart) {
+    {
+        std::ofstream registry(s_machine + "/system.reg", std::ios::app);
+        const std::string key = ToolsetKey("ZPXC-4.2");
+        registry << "\n"
+                 << Key(key, "\"ProductName\"=\"ZPX C Compiler\"\n\"Version\"=\"4.2.0\"\n")
+                 << Key(key + "\\ZPX16") << Key(key + "\\ZPX16\\Build Tools")
+                 << Key(key + "\\ZPX16\\Build Tools\\Compiler");
+    }
+    const std::string registry = ReadFileText(s_machine + "/system.reg");
+    const ProgramRun both = Program({"--select-toolset", kLwb30, "ZPX16", kZpxC});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_THAT(both.err, HasSubstr("\"ZPX C Compiler\" names several tool sets for ZPX16; name "
+                                    "one by key:\n  ZPX C Compiler  (" +
+                                    ToolsetKey("ZPXC-4.1") + ")\n  ZPX C Compiler  (" +
+                                    ToolsetKey("ZPXC-4.2") + ")\n"));
+    EXPECT_EQ(ReadFileText(s_machine + "/system.reg"), registry);
+
+    const ProgramRun byKey = Program({"--select-toolset", kLwb30, "ZPX16", ToolsetKey("ZPXC-4.2")});
+    EXPECT_EQ(byKey.exitCode, 0) << byKey.err;
+    EXPECT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + ToolsetKey("ZPXC-4.2"));
+}
+
+// An installer run that lists a family in another letter case adds a family of that spelling.
+TEST_F(ManagementCommandsTest, AFamilyListedInTwoSpellingsIsNamedInItsOwn) {
+    const ProgramRun install = Program({"-i", s_machine + "/machine/lwb30/bin/lwb.exe", "3.00",
+                                        "zpx16", "HD-1003-3.0", kLwb30, "LWB3-0003"});
+    ASSERT_EQ(install.exitCode, 0) << install.err;
+    const std::string registry = ReadFileText(s_machine + "/system.reg");
+    const ProgramRun either = Program({"--select-toolset", kLwb30, "Zpx16", kBluefin});
+    EXPECT_EQ(either.exitCode, 2);
+    EXPECT_THAT(either.err, HasSubstr("\"Zpx16\" names several instruction-set families in the "
+                                      "Build Tools of Larkspur Workbench 3.0; name one in its own "
+                                      "letter case:\n  ZPX16\n  zpx16\n"));
+    EXPECT_EQ(ReadFileText(s_machine + "/system.reg"), registry);
+
+    const ProgramRun exact = Program({"--select-toolset", kLwb30, "ZPX16", kBluefin});
+    EXPECT_EQ(exact.exitCode, 0) << exact.err;
+    EXPECT_EQ(exact.out, "selected Bluefin Optimizing Toolchain for ZPX16 of Larkspur Workbench "
+                         "3.0\n");
+}
+
+// Each save takes this process's value into the file as it is then: neither loses the other's.
+TEST_F(ManagementCommandsTest, SelectionsOnTwoFamiliesAtOnceBothPersist) {
+    const struct {
+        const char* zpx16;
+        const char* zpx32;
+    } rounds[] = {
+        {"BLUEFIN-2.2", "ZPXC-4.1"}, {"ZPXC-4.1", "BLUEFIN-2.2"}, {"BLUEFIN-2.2", "ZPXC-5.0"},
+        {"ZPXC-4.1", "ZPXC-4.1"},    {"BLUEFIN-2.2", "ZPXC-5.0"},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(std::string(round.zpx16) + " " + round.zpx32);
+        const std::string zpx16 = ToolsetKey(round.zpx16);
+        const std::string zpx32 = ToolsetKey(round.zpx32);
+        ChildProcess first(TOOLSHED_EXECUTABLE, {"--select-toolset", kLwb30, "ZPX16", zpx16},
+                           Machine());
+        ChildProcess second(TOOLSHED_EXECUTABLE, {"--select-toolset", kLwb30, "ZPX32", zpx32},
+                            Machine());
+        EXPECT_EQ(first.Wait(), 0) << first.Err();
+        EXPECT_EQ(second.Wait(), 0) << second.Err();
+        EXPECT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + zpx16);
+        EXPECT_EQ(SelectedToolset("LWB30", "ZPX32"), kMakerKey + zpx32);
+    }
+}
+
+TEST_F(ManagementCommandsTest, ASelectionWhileThePrefixsWineServerRunsIsRefusedWithNothingWritten) {
+    const std::string path = s_machine + "/system.reg";
+    const std::string registry = ReadFileText(path);
+    const std::string catalog = Catalog();
+    ScopedTempDir wineTemp;
+    {
+        FakeWineServer server(wineTemp.Path().string(), s_machine);
+        ASSERT_GT(server.pid, 0);
+        InProcess machine;
+        MachineHive::Instance().SetSaverSetup(
+            [root = wineTemp.Path().string()](RegistrySaver& saver) {
+                saver.SetWineTempRoot(root);
+            });
+        std::ostringstream out;
+        std::ostringstream err;
+        const int exitCode = RunSelectToolset({kLwb30, "ZPX16", kBluefin}, out, err);
+        MachineHive::Instance().SetSaverSetup({});
+        EXPECT_EQ(exitCode, 1);
+        const std::string why = "Unable to save the registry changes: " + path +
+                                ": the wine server of this Wine prefix is running (process " +
+                                std::to_string(server.pid) + ")";
+        EXPECT_THAT(out.str(), StartsWith("not selected Bluefin Optimizing Toolchain for ZPX16 of "
+                                          "Larkspur Workbench 3.0: " +
+                                          why));
+        EXPECT_THAT(err.str(), StartsWith("toolshed: " + why));
+    }
+    EXPECT_EQ(ReadFileText(path), registry);
+    EXPECT_EQ(Catalog(), catalog);
+    // Once the server has stopped, the same command saves.
+    const ProgramRun again = Program({"--select-toolset", kLwb30, "ZPX16", kBluefin});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(SelectedToolset("LWB30", "ZPX16"), kMakerKey + ToolsetKey("BLUEFIN-2.2"));
 }
 
 TEST_F(ManagementCommandsTest, ARegistryFileThatCannotBeReadAtSaveIsARefusalWithNothingWritten) {
     InProcess machine;
     CHeadlessTree session;
     ASSERT_TRUE(session.Build());
-    PlaceBuildTools(session);
     CTreeChanges changes(session);
-    ASSERT_EQ(changes.SelectToolset(kLwb30, "ZPX16", "Bluefin Optimizing Toolchain"), 0);
+    ASSERT_EQ(changes.SelectToolset(kLwb30, "ZPX16", kBluefin), 0);
     // Another program leaves the file unreadable meanwhile.
     WriteFileText(s_machine + "/system.reg", "not a registry file\n");
     const std::string catalog = Catalog();
