@@ -22,6 +22,8 @@ public:
     CCatalogRecord(const CCatalogRecord&) = default;
     CCatalogRecord& operator=(const CCatalogRecord&) = default;
     virtual ~CCatalogRecord() = default;
+    // Field by field: whether two reads gave the same record.
+    bool operator==(const CCatalogRecord&) const = default;
 
     // The value texts of the information pages. "Not Available" stands for a missing record
     // value, "Not available" for unreadable version information.

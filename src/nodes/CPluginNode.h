@@ -5,10 +5,14 @@
 #include "engine/CCatalogRecord.h"
 #include "nodes/CTreeNode.h"
 
+#include <memory>
+
 class CPluginNode : public CTreeNode {
 public:
     // Shown as name + " <" + the module's file version + ">".
     CPluginNode(const std::string& name, const CCatalogRecord& record, const std::string& key);
+    // The entry is shared with the plug-in's nodes of other installations; nothing changes it.
+    CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry);
 
     // Links (TRUE) or unlinks the plug-in through the engine; on refusal says so and changes
     // nothing.
@@ -26,11 +30,11 @@ public:
     void HideCheckBox();
     void SetInstallationKey(std::string key) { m_strInstallationKey = std::move(key); }
     const std::string& GetInstallationKey() const { return m_strInstallationKey; }
-    const CCatalogEntry& GetEntry() const { return m_entry; }
+    const CCatalogEntry& GetEntry() const { return *m_pEntry; }
     bool IsEnabled() const { return m_bEnabled; }
 
 private:
-    CCatalogEntry m_entry;
+    std::shared_ptr<const CCatalogEntry> m_pEntry;
     std::string m_strInstallationKey;
     bool m_bEnabled = false;
 };

@@ -86,6 +86,7 @@ void CLeftView::BuildTree() {
         if (install->IsCurrent())
             expand = install->GetTreeItem();
     }
+    m_buildEntries.clear();
     if (expand != nullptr) {
         m_tree.Expand(expand, TVE_EXPAND);
         m_tree.SelectItem(expand);
@@ -155,8 +156,11 @@ BOOL CLeftView::PluginMatchesInstallation(const CCatalogRecord& plugin,
 
 void CLeftView::AddPluginNode(const std::string& key, const CCatalogRecord& record,
                               CLwbNode* pInstall) {
+    std::shared_ptr<const CCatalogEntry>& entry = m_buildEntries[key];
+    if (entry == nullptr || !(static_cast<const CCatalogRecord&>(*entry) == record))
+        entry = std::make_shared<const CCatalogEntry>(record, key);
     pInstall->AddPlugin(
-        std::make_unique<CPluginNode>(StripBraceSuffix(record.m_strDisplayName), record, key));
+        std::make_unique<CPluginNode>(StripBraceSuffix(record.m_strDisplayName), entry));
 }
 
 std::string CLeftView::StripBraceSuffix(const std::string& name) {

@@ -9,8 +9,11 @@
 #include "nodes/CNodeTree.h"
 #include "views/TreeImageLists.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+class CCatalogEntry;
 class CCatalogRecord;
 class CCatInfoView;
 class CLwbNode;
@@ -120,4 +123,7 @@ private:
     CNodeTree m_tree;
     CTreeImageLists m_imageLists;
     DWORD m_dwStyle = 0;
+    // While a build runs: by key, the entry the plug-in's nodes share as long as the engine
+    // gives the same record for each installation.
+    std::unordered_map<std::string, std::shared_ptr<const CCatalogEntry>> m_buildEntries;
 };
