@@ -140,7 +140,7 @@ CCategoryNode* CLwbNode::CategoryNamed(const std::string& name) {
 }
 
 void CLwbNode::AddPlugin(std::unique_ptr<CPluginNode> plugin) {
-    std::string company = plugin->GetEntry().GetCompanyName();
+    std::string company = plugin->GetFilingCompany();
     if (company.empty())
         company = "No company listed";
     CCategoryNode* category = CategoryNamed(MatchCompany(company));

@@ -31,10 +31,13 @@ public:
     void SetInstallationKey(std::string key) { m_strInstallationKey = std::move(key); }
     const std::string& GetInstallationKey() const { return m_strInstallationKey; }
     const CCatalogEntry& GetEntry() const { return *m_pEntry; }
+    // The company as read with the name's version, for filing the node under a category.
+    const std::string& GetFilingCompany() const { return m_strFilingCompany; }
     bool IsEnabled() const { return m_bEnabled; }
 
 private:
     std::shared_ptr<const CCatalogEntry> m_pEntry;
+    std::string m_strFilingCompany;
     std::string m_strInstallationKey;
     bool m_bEnabled = false;
 };
