@@ -7,6 +7,7 @@
 #include "cli/VersionReport.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -16,7 +17,8 @@ int OnFiles(const std::vector<std::string>& args, std::FILE* out, std::FILE* err
     std::ostringstream outText;
     std::ostringstream errText;
     const int exitCode = Run(args, outText, errText);
-    const std::string text = outText.str();
+    // A view, not a copy: a listing's text runs to megabytes.
+    const std::string_view text = outText.view();
     std::fwrite(text.data(), 1, text.size(), out);
     std::fputs(errText.str().c_str(), err);
     return exitCode;

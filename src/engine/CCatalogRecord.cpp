@@ -121,14 +121,20 @@ std::string CCatalogRecord::GetAutoLaunch() const {
     return value == "TRUE" ? "Yes" : "No";
 }
 
-std::string CCatalogRecord::VersionString(int index) const {
-    const std::shared_ptr<const COpenedVersion> version =
-        CVersionCacheScope::OpenVersion(m_strFile);
-    if (!version->bOpened)
+std::shared_ptr<const COpenedVersion> CCatalogRecord::OpenVersion() const {
+    return CVersionCacheScope::OpenVersion(m_strFile);
+}
+
+std::string CCatalogRecord::VersionString(const COpenedVersion& version, int index) {
+    if (!version.bOpened)
         return kNoVersion;
     std::string value;
-    version->version.GetString(kTranslationEnglishUnicode, index, value);
+    version.version.GetString(kTranslationEnglishUnicode, index, value);
     return value;
+}
+
+std::string CCatalogRecord::VersionString(int index) const {
+    return VersionString(*OpenVersion(), index);
 }
 
 std::string CCatalogRecord::GetCompanyName() const {

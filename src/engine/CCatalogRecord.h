@@ -7,7 +7,10 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
+
+struct COpenedVersion;
 
 constexpr int kCatalogInstallations = 0;
 constexpr int kCatalogPlugins = 1;
@@ -22,6 +25,8 @@ public:
     CCatalogRecord(const CCatalogRecord&) = default;
     CCatalogRecord& operator=(const CCatalogRecord&) = default;
     virtual ~CCatalogRecord() = default;
+    // Field by field: whether two reads gave the same record.
+    bool operator==(const CCatalogRecord&) const = default;
 
     // The value texts of the information pages. "Not Available" stands for a missing record
     // value, "Not available" for unreadable version information.
@@ -49,6 +54,10 @@ public:
     std::string GetOriginalFilename() const;
     std::string GetProductName() const;
     std::string GetProductVersion() const;
+    // One read of m_strFile's version information, for several of those strings from it.
+    std::shared_ptr<const COpenedVersion> OpenVersion() const;
+    // The string of that index (CVersionStringInfo) as the getters above give it.
+    static std::string VersionString(const COpenedVersion& version, int index);
 
     // FALSE without looking when there are no properties; otherwise whether key is there.
     BOOL LookupProperty(const std::string& key, std::string& value) const;

@@ -109,7 +109,7 @@ CSize CLwbNode::DrawInfo(CDC* pDC, BOOL bDetailed) {
 
 std::string CLwbNode::MatchCompany(const std::string& company) {
     // A recorded name is its own best match: an earlier name as good would have taken it.
-    if (std::find(m_companies.begin(), m_companies.end(), company) != m_companies.end())
+    if (m_companySet.contains(company))
         return company;
     const std::string* best = nullptr;
     std::size_t bestLength = 0;
@@ -127,6 +127,7 @@ std::string CLwbNode::MatchCompany(const std::string& company) {
             return *best;
     }
     m_companies.push_back(company);
+    m_companySet.insert(company);
     return company;
 }
 
@@ -140,7 +141,7 @@ CCategoryNode* CLwbNode::CategoryNamed(const std::string& name) {
 }
 
 void CLwbNode::AddPlugin(std::unique_ptr<CPluginNode> plugin) {
-    std::string company = plugin->GetEntry().GetCompanyName();
+    std::string company = plugin->GetFilingCompany();
     if (company.empty())
         company = "No company listed";
     CCategoryNode* category = CategoryNamed(MatchCompany(company));

@@ -50,7 +50,9 @@ public:
 private:
     CCategoryNode* CategoryNamed(const std::string& name);
 
+    // The recorded company names in the order recorded, and the same for exact lookups.
     std::vector<std::string> m_companies;
+    std::unordered_set<std::string> m_companySet;
     // Category names compare byte by byte.
     std::map<std::string, CCategoryNode*> m_categories;
     CCatalogEntry m_entry;

@@ -4,13 +4,21 @@
 #include "nodes/CNodeTree.h"
 #include "nodes/NodeImages.h"
 #include "platform/UrlOpener.h"
+#include "platform/version/CVersionCacheScope.h"
 
 CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
                          const std::string& key)
-    : CTreeNode(name), m_entry(record, key) {
-    SetName(name + " <" + m_entry.GetFileVersion() + ">");
+    : CPluginNode(name, std::make_shared<const CCatalogEntry>(record, key), *record.OpenVersion()) {
+}
+
+CPluginNode::CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry,
+                         const COpenedVersion& version)
+    : CTreeNode(name + " <" +
+                CCatalogRecord::VersionString(version, CVersionStringInfo::kFileVersion) + ">"),
+      m_pEntry(std::move(entry)),
+      m_strFilingCompany(CCatalogRecord::VersionString(version, CVersionStringInfo::kCompanyName)) {
     SetImage(kImagePlugin);
-    m_bNew = (record.m_dwFlags & kRecordFlagNewPlugin) != 0;
+    m_bNew = (m_pEntry->m_dwFlags & kRecordFlagNewPlugin) != 0;
     AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);
 }
 
@@ -22,7 +30,7 @@ BOOL CPluginNode::Enable(BOOL bEnable) {
     CToolshedDoc* doc = GetDocument();
     if (doc == nullptr)
         return FALSE;
-    if (!doc->bLinkPlugIns(m_strInstallationKey.c_str(), m_entry.m_strKey.c_str(),
+    if (!doc->bLinkPlugIns(m_strInstallationKey.c_str(), m_pEntry->m_strKey.c_str(),
                            bEnable ? 1 : 0)) {
         ShowMessage(bEnable ? "Unable to add plugin!" : "Unable to remove plugin!");
         return FALSE;
@@ -43,22 +51,22 @@ void CPluginNode::HideCheckBox() {
 }
 
 void CPluginNode::ShowHelp() {
-    if (m_entry.m_strHelpFile.empty() || m_pTree == nullptr)
+    if (m_pEntry->m_strHelpFile.empty() || m_pTree == nullptr)
         return;
-    const std::string path = m_entry.GetDirectory() + m_entry.m_strHelpFile;
+    const std::string path = m_pEntry->GetDirectory() + m_pEntry->m_strHelpFile;
     const CStatus opened = m_pTree->GetOpener().Open(FileUrl(path));
     if (!opened)
         ShowMessage("Unable to open the help file " + path + ": " + opened.Why());
 }
 
 void CPluginNode::GetProperties(PropertyList& list) const {
-    list.emplace_back("Name:", m_entry.GetDisplayName());
-    list.emplace_back("File Version:", m_entry.GetFileVersion());
-    list.emplace_back("Company:", m_entry.GetCompanyName());
-    list.emplace_back("Copyright:", m_entry.GetLegalCopyright());
-    list.emplace_back("Description:", m_entry.GetFileDescription());
-    list.emplace_back("Processor(s) Supported:", m_entry.GetProcessors());
-    list.emplace_back("Product Info:", m_entry.GetProductInfo());
+    list.emplace_back("Name:", m_pEntry->GetDisplayName());
+    list.emplace_back("File Version:", m_pEntry->GetFileVersion());
+    list.emplace_back("Company:", m_pEntry->GetCompanyName());
+    list.emplace_back("Copyright:", m_pEntry->GetLegalCopyright());
+    list.emplace_back("Description:", m_pEntry->GetFileDescription());
+    list.emplace_back("Processor(s) Supported:", m_pEntry->GetProcessors());
+    list.emplace_back("Product Info:", m_pEntry->GetProductInfo());
 }
 
 void CPluginNode::GetDetailedProperties(PropertyList& list) const {
@@ -66,14 +74,14 @@ void CPluginNode::GetDetailedProperties(PropertyList& list) const {
     PropertyList summary;
     GetProperties(summary);
     list.push_back(summary.front());
-    list.emplace_back("Location:", m_entry.GetLocation());
+    list.emplace_back("Location:", m_pEntry->GetLocation());
     list.insert(list.end(), summary.begin() + 1, summary.end());
-    list.emplace_back("SDK Version:", m_entry.GetSdkVersion());
-    list.emplace_back("Internal Name:", m_entry.GetInternalName());
-    list.emplace_back("Original Filename:", m_entry.GetOriginalFilename());
-    list.emplace_back("Product Name:", m_entry.GetProductName());
-    list.emplace_back("Product Version:", m_entry.GetProductVersion());
-    list.emplace_back("Tag Name:", m_entry.m_strKey);
-    list.emplace_back("Sku:", m_entry.GetSku());
-    list.emplace_back("Help File:", m_entry.GetHelpFile());
+    list.emplace_back("SDK Version:", m_pEntry->GetSdkVersion());
+    list.emplace_back("Internal Name:", m_pEntry->GetInternalName());
+    list.emplace_back("Original Filename:", m_pEntry->GetOriginalFilename());
+    list.emplace_back("Product Name:", m_pEntry->GetProductName());
+    list.emplace_back("Product Version:", m_pEntry->GetProductVersion());
+    list.emplace_back("Tag Name:", m_pEntry->m_strKey);
+    list.emplace_back("Sku:", m_pEntry->GetSku());
+    list.emplace_back("Help File:", m_pEntry->GetHelpFile());
 }

@@ -5,10 +5,18 @@
 #include "engine/CCatalogRecord.h"
 #include "nodes/CTreeNode.h"
 
+#include <memory>
+
+struct COpenedVersion;
+
 class CPluginNode : public CTreeNode {
 public:
     // Shown as name + " <" + the module's file version + ">".
     CPluginNode(const std::string& name, const CCatalogRecord& record, const std::string& key);
+    // The entry is shared with the plug-in's nodes of other installations; nothing changes it.
+    // The version is its module as the build read it, for the name and the filing company.
+    CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry,
+                const COpenedVersion& version);
 
     // Links (TRUE) or unlinks the plug-in through the engine; on refusal says so and changes
     // nothing.
@@ -26,11 +34,14 @@ public:
     void HideCheckBox();
     void SetInstallationKey(std::string key) { m_strInstallationKey = std::move(key); }
     const std::string& GetInstallationKey() const { return m_strInstallationKey; }
-    const CCatalogEntry& GetEntry() const { return m_entry; }
+    const CCatalogEntry& GetEntry() const { return *m_pEntry; }
+    // The company as read with the name's version, for filing the node under a category.
+    const std::string& GetFilingCompany() const { return m_strFilingCompany; }
     bool IsEnabled() const { return m_bEnabled; }
 
 private:
-    CCatalogEntry m_entry;
+    std::shared_ptr<const CCatalogEntry> m_pEntry;
+    std::string m_strFilingCompany;
     std::string m_strInstallationKey;
     bool m_bEnabled = false;
 };

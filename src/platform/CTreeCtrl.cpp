@@ -23,8 +23,7 @@ bool InTextOrder(const std::vector<TreeItem*>& items) {
 CTreeCtrl::CTreeCtrl() : m_root(std::make_unique<TreeItem>()) {}
 
 CTreeCtrl::~CTreeCtrl() {
-    for (TreeItem* kid : m_root->kids.Items())
-        FreeSubtree(kid);
+    FreeAllItems();
 }
 
 void CTreeCtrl::AddObserver(ITreeObserver* observer) {
@@ -153,13 +152,31 @@ void CTreeCtrl::MoveCaretOffSubtree(TreeItem* item) {
 }
 
 std::size_t CTreeCtrl::FreeSubtree(TreeItem* item) {
-    // Iterative, so that a deep chain of items cannot exhaust the stack.
+    item->parent = nullptr;
+    return FreeChain(item);
+}
+
+void CTreeCtrl::FreeAllItems() {
+    TreeItem* chain = nullptr;
+    m_root->kids.ForEach([&chain](TreeItem* kid) {
+        kid->parent = chain;
+        chain = kid;
+    });
+    FreeChain(chain);
+}
+
+std::size_t CTreeCtrl::FreeChain(TreeItem* chain) {
+    // The items still to free are chained through their parent links, which no longer matter:
+    // no stack to exhaust, however deep the tree, and no list to grow while the allocator takes
+    // back thousands of small blocks.
     std::size_t freed = 0;
-    std::vector<TreeItem*> pending{item};
-    while (!pending.empty()) {
-        TreeItem* current = pending.back();
-        pending.pop_back();
-        current->kids.ForEach([&pending](TreeItem* kid) { pending.push_back(kid); });
+    while (chain != nullptr) {
+        TreeItem* current = chain;
+        chain = current->parent;
+        current->kids.ForEach([&chain](TreeItem* kid) {
+            kid->parent = chain;
+            chain = kid;
+        });
         delete current;
         ++freed;
     }
@@ -172,8 +189,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
     if (item == TVI_ROOT) {
         SetCaret(nullptr);
         Notify([](ITreeObserver& o) { o.OnAllItemsDeleting(); });
-        for (TreeItem* kid : m_root->kids.Items())
-            FreeSubtree(kid);
+        FreeAllItems();
         m_root->kids.Clear();
         m_root->kidsSorted = true;
         m_count = 0;

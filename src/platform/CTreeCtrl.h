@@ -101,6 +101,10 @@ private:
     void ReorderChildren(TreeItem* parent, const std::vector<TreeItem*>& order);
     bool IsInSubtree(const TreeItem* item, const TreeItem* top) const;
     std::size_t FreeSubtree(TreeItem* item);
+    // The root's children and everything below them; the root's list still names them.
+    void FreeAllItems();
+    // The items linked through their parent pointers, and everything below them.
+    std::size_t FreeChain(TreeItem* chain);
 
     template <class Fn> void Notify(Fn fn) const;
 

@@ -9,12 +9,16 @@
 #include "nodes/CNodeTree.h"
 #include "views/TreeImageLists.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+class CCatalogEntry;
 class CCatalogRecord;
 class CCatInfoView;
 class CLwbNode;
 class CToolshedDoc;
+struct COpenedVersion;
 class IUrlOpener;
 class IWebSettingsDialog;
 
@@ -120,4 +124,11 @@ private:
     CNodeTree m_tree;
     CTreeImageLists m_imageLists;
     DWORD m_dwStyle = 0;
+    // While a build runs: by key, what the plug-in's nodes share as long as the engine gives
+    // the same record for each installation: the entry, and its module read once for the build.
+    struct CBuildPlugin {
+        std::shared_ptr<const CCatalogEntry> entry;
+        std::shared_ptr<const COpenedVersion> version;
+    };
+    std::unordered_map<std::string, CBuildPlugin> m_buildPlugins;
 };

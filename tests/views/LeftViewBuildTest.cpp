@@ -237,3 +237,35 @@ TEST(LeftViewTableEngineTest, OfTwoFlaggedInstallationsTheLaterInTheCatalogIsSel
 }
 
 } // namespace
+
+namespace {
+
+TEST(LeftViewTableEngineTest, PlugInsOfOneKeyWithDifferentRecordsKeepTheirOwnNamesAndModules) {
+    // A build shares one entry among a plug-in's nodes only while the records read are equal.
+    CTableEngine engine;
+    engine.installations = {Installation("K_A", "Alpha", 0), Installation("K_B", "Beta", 0)};
+    CTableEngine::Entry one{"P", {}, false};
+    one.record.m_strDisplayName = "One";
+    one.record.m_strFile = kFixtures + "/VersionAll.dll";
+    one.record.m_processors = {"*"};
+    CTableEngine::Entry two = one;
+    two.record.m_strDisplayName = "Two";
+    two.record.m_strFile = kFixtures + "/missing.dll";
+    engine.plugins = {one, two};
+    ScriptedMessageService messages;
+    CToolshedDoc doc(messages, engine);
+    ScriptedWebSettingsDialog dialog;
+    RecordingUrlOpener opener;
+    CLeftView view(doc, dialog, opener);
+    ASSERT_TRUE(doc.OnNewDocument());
+    view.OnInitialUpdate();
+    std::vector<std::string> plugins;
+    for (const std::string& line : TreeOutline(view.GetTreeCtrl()))
+        if (line.find('<') != std::string::npos)
+            plugins.push_back(line.substr(line.find_first_not_of(" []x")));
+    // Unlinked, so ghosted.
+    EXPECT_THAT(plugins, ElementsAre("One <1.2.3.4> ~", "Two <Not available> ~", "One <1.2.3.4> ~",
+                                     "Two <Not available> ~"));
+}
+
+} // namespace
