@@ -8,15 +8,15 @@
 
 CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
                          const std::string& key)
-    : CPluginNode(name, std::make_shared<const CCatalogEntry>(record, key), *record.OpenVersion()) {
-}
+    : CPluginNode(name, std::make_shared<const CCatalogEntry>(record, key)) {}
 
-CPluginNode::CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry,
-                         const COpenedVersion& version)
-    : CTreeNode(name + " <" +
-                CCatalogRecord::VersionString(version, CVersionStringInfo::kFileVersion) + ">"),
-      m_pEntry(std::move(entry)),
-      m_strFilingCompany(CCatalogRecord::VersionString(version, CVersionStringInfo::kCompanyName)) {
+CPluginNode::CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry)
+    : CTreeNode({}), m_pEntry(std::move(entry)) {
+    // One look at the module for both texts: a build makes this node for every installation.
+    const std::shared_ptr<const COpenedVersion> version = m_pEntry->OpenVersion();
+    SetName(name + " <" +
+            CCatalogRecord::VersionString(*version, CVersionStringInfo::kFileVersion) + ">");
+    m_strFilingCompany = CCatalogRecord::VersionString(*version, CVersionStringInfo::kCompanyName);
     SetImage(kImagePlugin);
     m_bNew = (m_pEntry->m_dwFlags & kRecordFlagNewPlugin) != 0;
     AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);

@@ -7,16 +7,12 @@
 
 #include <memory>
 
-struct COpenedVersion;
-
 class CPluginNode : public CTreeNode {
 public:
     // Shown as name + " <" + the module's file version + ">".
     CPluginNode(const std::string& name, const CCatalogRecord& record, const std::string& key);
     // The entry is shared with the plug-in's nodes of other installations; nothing changes it.
-    // The version is its module as the build read it, for the name and the filing company.
-    CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry,
-                const COpenedVersion& version);
+    CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry);
 
     // Links (TRUE) or unlinks the plug-in through the engine; on refusal says so and changes
     // nothing.

@@ -86,7 +86,7 @@ void CLeftView::BuildTree() {
         if (install->IsCurrent())
             expand = install->GetTreeItem();
     }
-    m_buildPlugins.clear();
+    m_buildEntries.clear();
     if (expand != nullptr) {
         m_tree.Expand(expand, TVE_EXPAND);
         m_tree.SelectItem(expand);
@@ -156,13 +156,11 @@ BOOL CLeftView::PluginMatchesInstallation(const CCatalogRecord& plugin,
 
 void CLeftView::AddPluginNode(const std::string& key, const CCatalogRecord& record,
                               CLwbNode* pInstall) {
-    CBuildPlugin& shared = m_buildPlugins[key];
-    if (shared.entry == nullptr || !(static_cast<const CCatalogRecord&>(*shared.entry) == record)) {
-        shared.entry = std::make_shared<const CCatalogEntry>(record, key);
-        shared.version = record.OpenVersion();
-    }
-    pInstall->AddPlugin(std::make_unique<CPluginNode>(StripBraceSuffix(record.m_strDisplayName),
-                                                      shared.entry, *shared.version));
+    std::shared_ptr<const CCatalogEntry>& entry = m_buildEntries[key];
+    if (entry == nullptr || !(static_cast<const CCatalogRecord&>(*entry) == record))
+        entry = std::make_shared<const CCatalogEntry>(record, key);
+    pInstall->AddPlugin(
+        std::make_unique<CPluginNode>(StripBraceSuffix(record.m_strDisplayName), entry));
 }
 
 std::string CLeftView::StripBraceSuffix(const std::string& name) {

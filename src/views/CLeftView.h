@@ -18,7 +18,6 @@ class CCatalogRecord;
 class CCatInfoView;
 class CLwbNode;
 class CToolshedDoc;
-struct COpenedVersion;
 class IUrlOpener;
 class IWebSettingsDialog;
 
@@ -124,11 +123,7 @@ private:
     CNodeTree m_tree;
     CTreeImageLists m_imageLists;
     DWORD m_dwStyle = 0;
-    // While a build runs: by key, what the plug-in's nodes share as long as the engine gives
-    // the same record for each installation: the entry, and its module read once for the build.
-    struct CBuildPlugin {
-        std::shared_ptr<const CCatalogEntry> entry;
-        std::shared_ptr<const COpenedVersion> version;
-    };
-    std::unordered_map<std::string, CBuildPlugin> m_buildPlugins;
+    // While a build runs: by key, the entry the plug-in's nodes share as long as the engine
+    // gives the same record for each installation.
+    std::unordered_map<std::string, std::shared_ptr<const CCatalogEntry>> m_buildEntries;
 };
