@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "support/CatalogLock.h"
 #include "support/ChildProcess.h"
+#include "support/DemoMachine.h"
 #include "support/FakeWineServer.h"
 #include "support/MakerKeyText.h"
 
@@ -42,14 +43,9 @@ struct ProgramRun {
 class ManagementCommandsTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() {
-        s_dir = new ScopedTempDir;
-        s_machine = s_dir->File("demo-home");
-        ASSERT_EQ(RunProcess({TOOLSHED_CMAKE, "-DDEMO_HOME=" + s_machine,
-                              "-DDEMO_MODULES=" TOOLSHED_DEMO_MODULES,
-                              "-DDEMO_REGISTRY=" TOOLSHED_DEMO_REGISTRY,
-                              "-DDEMO_INSTALLER=" TOOLSHED_EXECUTABLE,
-                              "-DDEMO_ENGINE=" TOOLSHED_ENGINE_FILE, "-P", TOOLSHED_DEMO_SCRIPT}),
-                  0);
+        s_dir = new DemoMachine;
+        ASSERT_TRUE(s_dir->Built());
+        s_machine = s_dir->Home();
     }
     static void TearDownTestSuite() {
         delete s_dir;
@@ -132,7 +128,7 @@ public:
         return value;
     }
 
-    static inline ScopedTempDir* s_dir = nullptr;
+    static inline DemoMachine* s_dir = nullptr;
     static inline std::string s_machine;
     std::string m_saved;
 };

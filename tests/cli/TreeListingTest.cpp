@@ -2,6 +2,7 @@
 
 #include "EngineHarness.h"
 #include "support/ChildProcess.h"
+#include "support/DemoMachine.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -16,14 +17,9 @@ using ::testing::Not;
 class TreeListingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_dir = new ScopedTempDir;
-        s_home = s_dir->File("demo-home");
-        ASSERT_EQ(RunProcess({TOOLSHED_CMAKE, "-DDEMO_HOME=" + s_home,
-                              "-DDEMO_MODULES=" TOOLSHED_DEMO_MODULES,
-                              "-DDEMO_REGISTRY=" TOOLSHED_DEMO_REGISTRY,
-                              "-DDEMO_INSTALLER=" TOOLSHED_EXECUTABLE,
-                              "-DDEMO_ENGINE=" TOOLSHED_ENGINE_FILE, "-P", TOOLSHED_DEMO_SCRIPT}),
-                  0);
+        s_dir = new DemoMachine;
+        ASSERT_TRUE(s_dir->Built());
+        s_home = s_dir->Home();
     }
     static void TearDownTestSuite() {
         delete s_dir;
@@ -86,7 +82,7 @@ protected:
         return kept;
     }
 
-    static inline ScopedTempDir* s_dir = nullptr;
+    static inline DemoMachine* s_dir = nullptr;
     static inline std::string s_home;
 };
 

@@ -20,6 +20,8 @@ public:
     bool Built() const { return m_built; }
     const std::string& Home() const { return m_home; }
     std::string Registry() const { return m_home + "/system.reg"; }
+    // A path beside the machine, in the same temporary folder.
+    std::string File(const std::string& name) const { return m_dir.File(name); }
 
 private:
     ScopedTempDir m_dir;

@@ -211,6 +211,23 @@ CTableEngine::Entry Installation(const std::string& key, const std::string& name
     return entry;
 }
 
+// The tree view over a table engine, with nobody to answer.
+struct TableEngineView {
+    explicit TableEngineView(CTableEngine& engine) : doc(messages, engine) {}
+    bool Build() {
+        if (!doc.OnNewDocument())
+            return false;
+        view.OnInitialUpdate();
+        return true;
+    }
+
+    ScriptedMessageService messages;
+    CToolshedDoc doc;
+    ScriptedWebSettingsDialog dialog;
+    RecordingUrlOpener opener;
+    CLeftView view{doc, dialog, opener};
+};
+
 TEST(LeftViewTableEngineTest, OfTwoFlaggedInstallationsTheLaterInTheCatalogIsSelected) {
     CTableEngine engine;
     engine.installations = {Installation("K_B", "Beta", kRecordFlagSelect),
@@ -218,13 +235,9 @@ TEST(LeftViewTableEngineTest, OfTwoFlaggedInstallationsTheLaterInTheCatalogIsSel
                             Installation("K_A", "Alpha", kRecordFlagSelect),
                             // Refused: shown with an empty record, and never selected.
                             {"K_X", {}, true}};
-    ScriptedMessageService messages;
-    CToolshedDoc doc(messages, engine);
-    ScriptedWebSettingsDialog dialog;
-    RecordingUrlOpener opener;
-    CLeftView view(doc, dialog, opener);
-    ASSERT_TRUE(doc.OnNewDocument());
-    view.OnInitialUpdate();
+    TableEngineView built(engine);
+    ASSERT_TRUE(built.Build());
+    const CLeftView& view = built.view;
     // Sorted by name: the refused read's empty name first.
     EXPECT_THAT(TreeOutline(view.GetTreeCtrl()), ElementsAre("", "Alpha", "Beta", "Gamma"));
     const CNodeTree& tree = view.GetTreeCtrl();
@@ -235,10 +248,6 @@ TEST(LeftViewTableEngineTest, OfTwoFlaggedInstallationsTheLaterInTheCatalogIsSel
             expanded.push_back(tree.GetItemText(item));
     EXPECT_THAT(expanded, ElementsAre("Alpha"));
 }
-
-} // namespace
-
-namespace {
 
 TEST(LeftViewTableEngineTest, PlugInsOfOneKeyWithDifferentRecordsKeepTheirOwnNamesAndModules) {
     // A build shares one entry among a plug-in's nodes only while the records read are equal.
@@ -252,13 +261,9 @@ TEST(LeftViewTableEngineTest, PlugInsOfOneKeyWithDifferentRecordsKeepTheirOwnNam
     two.record.m_strDisplayName = "Two";
     two.record.m_strFile = kFixtures + "/missing.dll";
     engine.plugins = {one, two};
-    ScriptedMessageService messages;
-    CToolshedDoc doc(messages, engine);
-    ScriptedWebSettingsDialog dialog;
-    RecordingUrlOpener opener;
-    CLeftView view(doc, dialog, opener);
-    ASSERT_TRUE(doc.OnNewDocument());
-    view.OnInitialUpdate();
+    TableEngineView built(engine);
+    ASSERT_TRUE(built.Build());
+    const CLeftView& view = built.view;
     std::vector<std::string> plugins;
     for (const std::string& line : TreeOutline(view.GetTreeCtrl()))
         if (line.find('<') != std::string::npos)
