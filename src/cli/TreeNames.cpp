@@ -1,5 +1,6 @@
 #include "cli/TreeNames.h"
 
+#include "buildtools/BuildToolKeys.h"
 #include "engine/CToolshedDoc.h"
 #include "nodes/CCGToolSetsNode.h"
 #include "nodes/CCodeGenToolsetNode.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The registry key a tool set's value names begins with the maker's key.
-constexpr std::string_view kMakerKeyPrefix = "SOFTWARE\\Halcyon Devices\\";
 
 // A kind of item as messages name one and several of them, and how one of several is named.
 struct CKind {
@@ -198,8 +196,8 @@ CNameLookup FindToolset(const CTreeNode& family, const std::string& name) {
         if (toolset == nullptr)
             continue;
         std::string_view key = toolset->GetRegValue();
-        if (StartsWithIgnoringAsciiCase(key, kMakerKeyPrefix))
-            key.remove_prefix(kMakerKeyPrefix.size());
+        if (StartsWithIgnoringAsciiCase(key, kSelectionPrefix))
+            key.remove_prefix(kSelectionPrefix.size());
         const bool named = name == toolset->GetName() || EqualsIgnoringAsciiCase(name, key) ||
                            EqualsIgnoringAsciiCase(name, toolset->GetRegValue());
         candidates.push_back({toolset, toolset->GetName() + "  (" + std::string(key) + ")", named});
