@@ -292,13 +292,13 @@ CStatus CCatalogStore::LoadLinks(CCatalogSnapshot& snapshot) {
     auto install = snapshot.installations.end();
     std::string installKey;
     return ForEachRow(kSelectLinks, [&](const CSqliteStatement& row) {
-        std::string key = row.Text(0);
+        const std::string_view key = row.TextView(0);
         if (install == snapshot.installations.end() || key != installKey) {
-            install = snapshot.installations.find(key);
-            installKey = std::move(key);
+            installKey = key;
+            install = snapshot.installations.find(installKey);
         }
         if (install != snapshot.installations.end())
-            install->second.links.emplace_hint(install->second.links.end(), row.Text(1));
+            install->second.links.emplace_hint(install->second.links.end(), row.TextView(1));
     });
 }
 

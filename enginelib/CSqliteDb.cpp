@@ -8,8 +8,11 @@ CSqliteDb::~CSqliteDb() {
 
 CStatus CSqliteDb::Open(const std::string& path, int busyTimeoutMs) {
     sqlite3* db = nullptr;
+    // The engine's own state is not shared between threads, so neither is its connection: no
+    // lock around every column read.
     int rc =
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);

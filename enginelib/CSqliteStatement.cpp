@@ -76,11 +76,15 @@ void CSqliteStatement::Reset() {
 }
 
 std::string CSqliteStatement::Text(int column) const {
+    return std::string(TextView(column));
+}
+
+std::string_view CSqliteStatement::TextView(int column) const {
     const auto* text = sqlite3_column_text(m_stmt, column);
     if (!text)
         return {};
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column)));
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column))};
 }
 
 double CSqliteStatement::Real(int column) const {

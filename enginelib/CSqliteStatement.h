@@ -32,6 +32,8 @@ public:
     void Reset();
 
     std::string Text(int column) const;
+    // The same text in the statement's storage, valid until the next step.
+    std::string_view TextView(int column) const;
     double Real(int column) const;
     std::int64_t Int(int column) const;
 
