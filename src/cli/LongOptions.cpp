@@ -6,22 +6,42 @@
 #include "cli/TreeListing.h"
 #include "cli/VersionReport.h"
 
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string_view>
 
 namespace {
 
-// An option that writes to streams, run on the C streams: what it writes goes out whole.
+// A stream's output handed to a C stream as it comes, in the C stream's buffering: a listing
+// runs to megabytes and need not be held whole.
+class CFileStreamBuf : public std::streambuf {
+public:
+    explicit CFileStreamBuf(std::FILE* file) : m_file(file) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        return std::fputc(c, m_file) == EOF ? traits_type::eof() : c;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        return static_cast<std::streamsize>(
+            std::fwrite(text, 1, static_cast<std::size_t>(count), m_file));
+    }
+    int sync() override { return std::fflush(m_file) == 0 ? 0 : -1; }
+
+private:
+    std::FILE* m_file;
+};
+
+// An option that writes to streams, run on the C streams.
 template <auto Run>
 int OnFiles(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
-    std::ostringstream outText;
-    std::ostringstream errText;
-    const int exitCode = Run(args, outText, errText);
-    // A view, not a copy: a listing's text runs to megabytes.
-    const std::string_view text = outText.view();
-    std::fwrite(text.data(), 1, text.size(), out);
-    std::fputs(errText.str().c_str(), err);
-    return exitCode;
+    CFileStreamBuf outBuffer(out);
+    CFileStreamBuf errBuffer(err);
+    std::ostream outStream(&outBuffer);
+    std::ostream errStream(&errBuffer);
+    return Run(args, outStream, errStream);
 }
 
 int PrintHelp(const std::vector<std::string>&, std::FILE* out, std::FILE*);

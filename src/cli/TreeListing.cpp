@@ -6,6 +6,7 @@
 #include "platform/version/CVersionCacheScope.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace {
 
@@ -28,53 +29,58 @@ template <class Visit> void ForEachChild(const CNodeTree& tree, HTREEITEM parent
 }
 
 // Every line of text after the first starts at `indent`.
-std::string Indented(const std::string& text, std::size_t indent) {
-    std::string result;
+void AppendIndented(std::string& to, std::string_view text, std::size_t indent) {
     for (const char c : text) {
-        result += c;
+        to += c;
         if (c == '\n')
-            result.append(indent, ' ');
+            to.append(indent, ' ');
     }
-    return result;
 }
 
+// An item's lines are put together in `lines`, whose storage every item reuses, and written at
+// once: a listing has tens of thousands of them.
 void WriteItemText(const CNodeTree& tree, HTREEITEM item, std::size_t depth, bool detailed,
-                   std::ostream& out) {
+                   std::string& lines, std::ostream& out) {
     const UINT state = tree.GetItemState(item, 0xFFFF);
     const std::size_t indent = depth * 2;
-    out << std::string(indent, ' ');
+    lines.assign(indent, ' ');
     switch (STATEIMAGEINDEX(state)) {
     case 1:
-        out << "[ ] ";
+        lines += "[ ] ";
         break;
     case 2:
-        out << "[x] ";
+        lines += "[x] ";
         break;
     default:
         break;
     }
-    out << tree.GetItemText(item);
-    std::vector<const char*> marks;
-    if (OVERLAYINDEX(state) != 0)
-        marks.push_back("new");
-    if (state & TVIS_CUT)
-        marks.push_back("disabled");
-    if (item == tree.GetSelectedItem())
-        marks.push_back("selected");
-    for (std::size_t i = 0; i < marks.size(); ++i)
-        out << (i == 0 ? "  (" : ", ") << marks[i];
-    out << (marks.empty() ? "\n" : ")\n");
+    lines += tree.GetItemText(item);
+    const char* separator = "  (";
+    const auto mark = [&](bool shown, const char* text) {
+        if (!shown)
+            return;
+        lines.append(separator).append(text);
+        separator = ", ";
+    };
+    mark(OVERLAYINDEX(state) != 0, "new");
+    mark((state & TVIS_CUT) != 0, "disabled");
+    mark(item == tree.GetSelectedItem(), "selected");
+    lines += *separator == ',' ? ")\n" : "\n";
     if (const CTreeNode* node = tree.GetNode(item); node != nullptr && detailed) {
         for (const auto& [label, value] : PageOf(*node, true)) {
-            const std::string lead = std::string(indent + 4, ' ') + label + ' ';
+            const std::size_t start = lines.size();
+            lines.append(indent + 4, ' ').append(label).append(1, ' ');
             const std::size_t end = value.find_last_not_of('\n');
-            out << lead
-                << Indented(value.substr(0, end == std::string::npos ? 0 : end + 1), lead.size())
-                << '\n';
+            AppendIndented(
+                lines, std::string_view(value).substr(0, end == std::string::npos ? 0 : end + 1),
+                lines.size() - start);
+            lines += '\n';
         }
     }
-    ForEachChild(tree, item,
-                 [&](HTREEITEM child) { WriteItemText(tree, child, depth + 1, detailed, out); });
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    ForEachChild(tree, item, [&](HTREEITEM child) {
+        WriteItemText(tree, child, depth + 1, detailed, lines, out);
+    });
 }
 
 using Json = nlohmann::ordered_json;
@@ -117,8 +123,9 @@ void ReportMessages(const CQuietMessageService& messages, std::ostream& err) {
 } // namespace
 
 void WriteTreeText(const CNodeTree& tree, bool detailed, std::ostream& out) {
+    std::string lines;
     ForEachChild(tree, nullptr,
-                 [&](HTREEITEM item) { WriteItemText(tree, item, 0, detailed, out); });
+                 [&](HTREEITEM item) { WriteItemText(tree, item, 0, detailed, lines, out); });
 }
 
 void WriteTreeJson(const CNodeTree& tree, bool detailed, std::ostream& out) {

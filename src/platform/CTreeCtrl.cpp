@@ -308,8 +308,9 @@ BOOL CTreeCtrl::SetItem(const TVITEM* item) {
     return TRUE;
 }
 
-std::string CTreeCtrl::GetItemText(HTREEITEM item) const {
-    return item == nullptr || item == TVI_ROOT ? std::string() : item->text;
+const std::string& CTreeCtrl::GetItemText(HTREEITEM item) const {
+    static const std::string kNoText;
+    return item == nullptr || item == TVI_ROOT ? kNoText : item->text;
 }
 
 BOOL CTreeCtrl::SetItemText(HTREEITEM item, const std::string& text) {

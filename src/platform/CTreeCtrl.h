@@ -60,7 +60,8 @@ public:
     // The fields that item->mask names; of the state only the bits of stateMask. TVIS_SELECTED
     // belongs to the caret and is not set this way.
     BOOL SetItem(const TVITEM* item);
-    std::string GetItemText(HTREEITEM item) const;
+    // Valid until the item's text changes or the item goes.
+    const std::string& GetItemText(HTREEITEM item) const;
     BOOL SetItemText(HTREEITEM item, const std::string& text);
     LPARAM GetItemData(HTREEITEM item) const;
     BOOL SetItemData(HTREEITEM item, LPARAM data);
