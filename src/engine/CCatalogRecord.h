@@ -23,7 +23,9 @@ class CCatalogRecord {
 public:
     CCatalogRecord() = default;
     CCatalogRecord(const CCatalogRecord&) = default;
+    CCatalogRecord(CCatalogRecord&&) = default;
     CCatalogRecord& operator=(const CCatalogRecord&) = default;
+    CCatalogRecord& operator=(CCatalogRecord&&) = default;
     virtual ~CCatalogRecord() = default;
     // Field by field: whether two reads gave the same record.
     bool operator==(const CCatalogRecord&) const = default;
@@ -91,6 +93,8 @@ public:
     CCatalogEntry() = default;
     CCatalogEntry(const CCatalogRecord& record, std::string key)
         : CCatalogRecord(record), m_strKey(std::move(key)) {}
+    CCatalogEntry(CCatalogRecord&& record, std::string key)
+        : CCatalogRecord(std::move(record)), m_strKey(std::move(key)) {}
 
     std::string m_strKey;
 };

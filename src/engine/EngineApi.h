@@ -56,6 +56,7 @@ using PFN_iGetCatalogCount = int (*)(int kind);
 // `*keySize` is the size of `key` on entry (kCatalogKeySize); the key is written NUL-terminated
 // and `*keySize` then holds its length. A key that does not fit is refused (FALSE): nothing is
 // filled, `*keySize` holds the size it needs. The texts of bWebGetSetting follow the same rule.
+// A record that is filled gets every member set, so a caller may pass the one it read last.
 using PFN_bGetCatalogByNdx = BOOL (*)(int kind, int index, DWORD* keySize, char* key,
                                       CCatalogRecord* record);
 // Not called by the program: the record of the entry of `kind` with `key`.

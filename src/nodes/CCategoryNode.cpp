@@ -5,6 +5,8 @@
 #include "nodes/NodeImages.h"
 #include "platform/SplitText.h"
 
+#include <ranges>
+
 CCategoryNode::CCategoryNode(std::string name) : CTreeNode(std::move(name)) {
     SetImage(kImageCategory);
     m_tvItem.cChildren = 1;
@@ -16,7 +18,10 @@ UINT CCategoryNode::GetIconId() const {
 
 void CCategoryNode::GetProperties(PropertyList& list) const {
     list.emplace_back("Name:", m_strName);
-    list.emplace_back("Available Plugins:", JoinText(m_childNames, '\n'));
+    const auto names = m_placed | std::views::transform([](const CTreeNode* child) -> const auto& {
+                           return child->GetName();
+                       });
+    list.emplace_back("Available Plugins:", JoinText(names, '\n'));
 }
 
 CPluginGrpNode* CCategoryNode::GroupNamed(const std::string& name) {
@@ -26,7 +31,7 @@ CPluginGrpNode* CCategoryNode::GroupNamed(const std::string& name) {
     if (group == nullptr)
         return nullptr;
     m_groups.emplace(name, group);
-    m_childNames.push_back(name);
+    m_placed.push_back(group);
     return group;
 }
 
@@ -38,7 +43,7 @@ void CCategoryNode::AddPlugin(std::unique_ptr<CPluginNode> plugin, BOOL linked) 
         placed = static_cast<CPluginNode*>(AddChild(std::move(plugin)));
         if (placed == nullptr)
             return;
-        m_childNames.push_back(placed->GetName());
+        m_placed.push_back(placed);
     } else {
         plugin->HideCheckBox();
         group = GroupNamed(entry.m_links.front());

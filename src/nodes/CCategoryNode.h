@@ -4,8 +4,8 @@
 
 #include "nodes/CTreeNode.h"
 
-#include <list>
 #include <map>
+#include <vector>
 
 class CPluginGrpNode;
 class CPluginNode;
@@ -26,5 +26,6 @@ private:
 
     // Group names compare byte by byte.
     std::map<std::string, CPluginGrpNode*> m_groups;
-    std::list<std::string> m_childNames;
+    // The children in the order placed, for the page's list of their names.
+    std::vector<const CTreeNode*> m_placed;
 };

@@ -39,9 +39,10 @@ std::size_t LongestCommonSubsequence(std::string_view a, std::string_view b) {
     return below[0];
 }
 
-CLwbNode::CLwbNode(const std::string& name, const CCatalogRecord& record, const std::string& key)
-    : CTreeNode(name), m_entry(record, key),
-      m_linkedKeys(m_entry.m_links.begin(), m_entry.m_links.end()) {
+CLwbNode::CLwbNode(const std::string& name, CCatalogRecord record, std::string key)
+    : CTreeNode(name), m_entry(std::move(record), std::move(key)),
+      m_linkedKeys(m_entry.m_links.begin(), m_entry.m_links.end()),
+      m_pKey(std::make_shared<const std::string>(m_entry.m_strKey)) {
     SetImage(kImageInstallation);
     m_tvItem.cChildren = 1;
 }
@@ -107,28 +108,31 @@ CSize CLwbNode::DrawInfo(CDC* pDC, BOOL bDetailed) {
     return extent;
 }
 
-std::string CLwbNode::MatchCompany(const std::string& company) {
+const std::string& CLwbNode::MatchCompany(const std::string& company) {
     // A recorded name is its own best match: an earlier name as good would have taken it.
-    if (m_companySet.contains(company))
-        return company;
-    const std::string* best = nullptr;
-    std::size_t bestLength = 0;
-    for (const std::string& recorded : m_companies) {
+    if (const auto recorded = m_companySet.find(company); recorded != m_companySet.end())
+        return *recorded;
+    // Names recorded since the last call are compared after the earlier ones, so the first of
+    // the best stays the first.
+    CCompanyMatch& match = m_matches[company];
+    for (; match.nCompared < m_companies.size(); ++match.nCompared) {
+        const std::string& recorded = *m_companies[match.nCompared];
         const std::size_t length = LongestCommonSubsequence(company, recorded);
-        if (length > bestLength) {
-            best = &recorded;
-            bestLength = length;
+        if (length > match.nBestLength) {
+            match.pBest = &recorded;
+            match.nBestLength = length;
         }
     }
-    if (best != nullptr) {
-        const double ratio = static_cast<double>(bestLength) /
-                             static_cast<double>(std::min(company.size(), best->size()));
+    if (match.pBest != nullptr) {
+        const double ratio = static_cast<double>(match.nBestLength) /
+                             static_cast<double>(std::min(company.size(), match.pBest->size()));
         if (ratio >= kSameCompanyRatio)
-            return *best;
+            return *match.pBest;
     }
-    m_companies.push_back(company);
-    m_companySet.insert(company);
-    return company;
+    m_matches.erase(company);
+    const std::string& added = *m_companySet.insert(company).first;
+    m_companies.push_back(&added);
+    return added;
 }
 
 CCategoryNode* CLwbNode::CategoryNamed(const std::string& name) {
@@ -141,14 +145,13 @@ CCategoryNode* CLwbNode::CategoryNamed(const std::string& name) {
 }
 
 void CLwbNode::AddPlugin(std::unique_ptr<CPluginNode> plugin) {
-    std::string company = plugin->GetFilingCompany();
-    if (company.empty())
-        company = "No company listed";
-    CCategoryNode* category = CategoryNamed(MatchCompany(company));
+    static const std::string kNoCompany = "No company listed";
+    const std::string& company = plugin->GetFilingCompany();
+    CCategoryNode* category = CategoryNamed(MatchCompany(company.empty() ? kNoCompany : company));
     if (category == nullptr)
         return;
     const bool linked = m_linkedKeys.contains(plugin->GetEntry().m_strKey);
-    plugin->SetInstallationKey(m_entry.m_strKey);
+    plugin->SetInstallationKey(m_pKey);
     category->AddPlugin(std::move(plugin), linked ? TRUE : FALSE);
 }
 

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,7 +16,7 @@ class CPluginNode;
 
 class CLwbNode : public CTreeNode {
 public:
-    CLwbNode(const std::string& name, const CCatalogRecord& record, const std::string& key);
+    CLwbNode(const std::string& name, CCatalogRecord record, std::string key);
 
     // The detailed page ends with the web-update block.
     CSize DrawInfo(CDC* pDC, BOOL bDetailed) override;
@@ -30,7 +31,7 @@ public:
     // record lists its key.
     void AddPlugin(std::unique_ptr<CPluginNode> plugin);
     // The recorded company name this one matches, else this one, recorded from now on.
-    std::string MatchCompany(const std::string& company);
+    const std::string& MatchCompany(const std::string& company);
 
     // Only in memory: the record's web-update properties.
     void SetWebSettings(BOOL bAutoLaunch, int nDays, const std::string& urlBase,
@@ -50,14 +51,25 @@ public:
 private:
     CCategoryNode* CategoryNamed(const std::string& name);
 
-    // The recorded company names in the order recorded, and the same for exact lookups.
-    std::vector<std::string> m_companies;
+    // How far a name not recorded has been compared with the recorded ones, and its best match
+    // so far: each pair is compared once, however many plug-ins of that company there are.
+    struct CCompanyMatch {
+        std::size_t nCompared = 0;
+        const std::string* pBest = nullptr;
+        std::size_t nBestLength = 0;
+    };
+
+    // The recorded company names, for exact lookups, and the same in the order recorded.
     std::unordered_set<std::string> m_companySet;
+    std::vector<const std::string*> m_companies;
+    std::unordered_map<std::string, CCompanyMatch> m_matches;
     // Category names compare byte by byte.
     std::map<std::string, CCategoryNode*> m_categories;
     CCatalogEntry m_entry;
     // The keys of m_entry.m_links, looked up once per plug-in placed.
-    std::unordered_set<std::string> m_linkedKeys;
+    std::unordered_set<std::string_view> m_linkedKeys;
+    // m_entry.m_strKey, shared with the plug-in nodes placed.
+    std::shared_ptr<const std::string> m_pKey;
 };
 
 // The length of the longest common subsequence of a and b, byte by byte, case-sensitive.

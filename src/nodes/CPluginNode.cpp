@@ -14,12 +14,21 @@ CPluginNode::CPluginNode(const std::string& name, std::shared_ptr<const CCatalog
     : CTreeNode({}), m_pEntry(std::move(entry)) {
     // One look at the module for both texts: a build makes this node for every installation.
     const std::shared_ptr<const COpenedVersion> version = m_pEntry->OpenVersion();
-    SetName(name + " <" +
-            CCatalogRecord::VersionString(*version, CVersionStringInfo::kFileVersion) + ">");
+    const std::string fileVersion =
+        CCatalogRecord::VersionString(*version, CVersionStringInfo::kFileVersion);
+    std::string text;
+    text.reserve(name.size() + fileVersion.size() + 3);
+    text.append(name).append(" <").append(fileVersion).append(">");
+    SetName(std::move(text));
     m_strFilingCompany = CCatalogRecord::VersionString(*version, CVersionStringInfo::kCompanyName);
     SetImage(kImagePlugin);
     m_bNew = (m_pEntry->m_dwFlags & kRecordFlagNewPlugin) != 0;
     AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);
+}
+
+const std::string& CPluginNode::GetInstallationKey() const {
+    static const std::string kNoKey;
+    return m_pInstallationKey != nullptr ? *m_pInstallationKey : kNoKey;
 }
 
 UINT CPluginNode::GetIconId() const {
@@ -30,7 +39,7 @@ BOOL CPluginNode::Enable(BOOL bEnable) {
     CToolshedDoc* doc = GetDocument();
     if (doc == nullptr)
         return FALSE;
-    if (!doc->bLinkPlugIns(m_strInstallationKey.c_str(), m_pEntry->m_strKey.c_str(),
+    if (!doc->bLinkPlugIns(GetInstallationKey().c_str(), m_pEntry->m_strKey.c_str(),
                            bEnable ? 1 : 0)) {
         ShowMessage(bEnable ? "Unable to add plugin!" : "Unable to remove plugin!");
         return FALSE;

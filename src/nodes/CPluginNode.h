@@ -28,8 +28,11 @@ public:
 
     // Before insertion into a group: the group shows the check box, the "new" overlay stays.
     void HideCheckBox();
-    void SetInstallationKey(std::string key) { m_strInstallationKey = std::move(key); }
-    const std::string& GetInstallationKey() const { return m_strInstallationKey; }
+    // The installation's key, shared by its plug-in nodes.
+    void SetInstallationKey(std::shared_ptr<const std::string> key) {
+        m_pInstallationKey = std::move(key);
+    }
+    const std::string& GetInstallationKey() const;
     const CCatalogEntry& GetEntry() const { return *m_pEntry; }
     // The company as read with the name's version, for filing the node under a category.
     const std::string& GetFilingCompany() const { return m_strFilingCompany; }
@@ -38,6 +41,6 @@ public:
 private:
     std::shared_ptr<const CCatalogEntry> m_pEntry;
     std::string m_strFilingCompany;
-    std::string m_strInstallationKey;
+    std::shared_ptr<const std::string> m_pInstallationKey;
     bool m_bEnabled = false;
 };

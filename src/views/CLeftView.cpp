@@ -74,10 +74,10 @@ void CLeftView::BuildTree() {
         DWORD keySize = kCatalogKeySize;
         // A refused read shows the installation with an empty record.
         doc.bGetCatalogByNdx(kCatalogInstallations, i, &keySize, key, &record);
-        auto* install = static_cast<CLwbNode*>(
-            m_tree.InsertRootNode(std::make_unique<CLwbNode>(record.m_strDisplayName, record,
-                                                             BufferText(key, sizeof key)),
-                                  TVI_SORT));
+        const std::string name = record.m_strDisplayName;
+        auto* install = static_cast<CLwbNode*>(m_tree.InsertRootNode(
+            std::make_unique<CLwbNode>(name, std::move(record), BufferText(key, sizeof key)),
+            TVI_SORT));
         if (install == nullptr)
             continue;
         ReadWebSettings(*install);
@@ -123,9 +123,10 @@ void CLeftView::AddBuildTools(CLwbNode* pInstall) {
 
 void CLeftView::AddPlugins(CLwbNode* pInstall) {
     const int count = GetDocument().iGetCatalogCount(kCatalogPlugins);
+    // One record for all the reads: the engine sets every member, in the storage of the last.
+    CCatalogRecord record;
+    std::string key;
     for (int i = 0; i < count; ++i) {
-        CCatalogRecord record;
-        std::string key;
         GetPluginRecord(i, key, record);
         if (PluginMatchesInstallation(record, pInstall->GetEntry()))
             AddPluginNode(key, record, pInstall);
@@ -137,7 +138,9 @@ BOOL CLeftView::GetPluginRecord(int index, std::string& key, CCatalogRecord& rec
     DWORD size = kCatalogKeySize;
     const BOOL result =
         GetDocument().bGetCatalogByNdx(kCatalogPlugins, index, &size, buffer, &record);
-    key = BufferText(buffer, sizeof buffer);
+    if (!result)
+        record = CCatalogRecord();
+    key.assign(buffer, strnlen(buffer, sizeof buffer));
     return result;
 }
 

@@ -91,6 +91,9 @@ TEST(CLwbNodeMatchTest, CompanyNamesMergeWhenFourFifthsOfTheShorterAreShared) {
         {{"abcde", "abcdx", "abxyz"}, {"abcde", "abcde", "abxyz"}},
         // The first of equally good names wins.
         {{"aXXXXb", "aYYYYb", "ab"}, {"aXXXXb", "aYYYYb", "aXXXXb"}},
+        // A name matched before is matched again against the names recorded since.
+        {{"ABCDEFGHXX", "ABCDEFGHIJ", "ABCDEFGIJ", "ABCDEFGHIJ"},
+         {"ABCDEFGHXX", "ABCDEFGHXX", "ABCDEFGIJ", "ABCDEFGIJ"}},
     };
     for (const Case& c : cases) {
         CLwbNode node("lwb", CCatalogRecord(), "KEY");

@@ -48,7 +48,8 @@ TEST_F(CPluginGrpNodeTest, TheItemIsAnUncheckedBoxThatIsNotBold) {
 TEST_F(CPluginGrpNodeTest, EnablingAGroupOfThreeAsksTheEngineOnceForTheFirst) {
     CPluginGrpNode* group = GroupOf({"A", "B", "C"});
     for (CTreeNode* member : group->GetChildNodes())
-        static_cast<CPluginNode*>(member)->SetInstallationKey("INST");
+        static_cast<CPluginNode*>(member)->SetInstallationKey(
+            std::make_shared<const std::string>("INST"));
 
     EXPECT_TRUE(group->Enable(TRUE));
     EXPECT_THAT(EngineCalls(), ElementsAre("bLinkPlugIns(INST, K_A, 1)"));

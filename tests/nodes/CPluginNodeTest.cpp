@@ -22,7 +22,7 @@ class CPluginNodeTest : public NodeTreeFixture {
 protected:
     CPluginNode* InsertPlugin(const CCatalogRecord& record, const std::string& key = "PLUG") {
         auto node = std::make_unique<CPluginNode>("Probe", record, key);
-        node->SetInstallationKey("INST");
+        node->SetInstallationKey(std::make_shared<const std::string>("INST"));
         return InsertRoot(std::move(node));
     }
 };
