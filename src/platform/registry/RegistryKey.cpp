@@ -12,6 +12,14 @@ struct RegistryKey::LoadIndex {
     std::unordered_map<std::u16string, std::size_t> values;
 };
 
+namespace {
+
+// Up to this many names out of order go straight to their place; a longer list gets an index
+// and one sort at the end, so that a big unsorted key does not cost a move per name.
+constexpr std::size_t kFewToInsertInPlace = 32;
+
+} // namespace
+
 RegistryKey::RegistryKey(std::u16string name, RegistryKey* parent)
     : m_strName(std::move(name)), m_pParent(parent) {}
 
@@ -100,8 +108,14 @@ RegistryKey* RegistryKey::LoadChild(std::u16string_view name) {
     }
     if (m_children.empty() || CompareNames(m_children.back()->m_strName, name) < 0)
         return append();
-    if (RegistryKey* existing = FindChild(name))
-        return existing;
+    const std::size_t at = LowerBoundChild(name);
+    if (at < m_children.size() && CompareNames(m_children[at]->m_strName, name) == 0)
+        return m_children[at].get();
+    if (m_children.size() < kFewToInsertInPlace) {
+        m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(at),
+                          std::make_unique<RegistryKey>(std::u16string(name), this));
+        return m_children[at].get();
+    }
     if (!m_loadIndex)
         m_loadIndex = std::make_unique<LoadIndex>();
     m_loadIndex->childrenUnordered = true;
@@ -140,6 +154,10 @@ void RegistryKey::LoadValue(RegistryValue value) {
     const std::size_t i = LowerBoundValue(value.m_strName);
     if (CompareNames(m_values[i].m_strName, value.m_strName) == 0) {
         replace(m_values[i]);
+        return;
+    }
+    if (m_values.size() < kFewToInsertInPlace) {
+        m_values.insert(m_values.begin() + static_cast<std::ptrdiff_t>(i), std::move(value));
         return;
     }
     if (!m_loadIndex)
