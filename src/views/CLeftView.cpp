@@ -129,7 +129,7 @@ void CLeftView::AddPlugins(CLwbNode* pInstall) {
     for (int i = 0; i < count; ++i) {
         GetPluginRecord(i, key, record);
         if (PluginMatchesInstallation(record, pInstall->GetEntry()))
-            AddPluginNode(key, record, pInstall);
+            AddPluginNode(i, key, record, pInstall);
     }
 }
 
@@ -157,10 +157,14 @@ BOOL CLeftView::PluginMatchesInstallation(const CCatalogRecord& plugin,
     return FALSE;
 }
 
-void CLeftView::AddPluginNode(const std::string& key, const CCatalogRecord& record,
+void CLeftView::AddPluginNode(int index, const std::string& key, const CCatalogRecord& record,
                               CLwbNode* pInstall) {
-    std::shared_ptr<const CCatalogEntry>& entry = m_buildEntries[key];
-    if (entry == nullptr || !(static_cast<const CCatalogRecord&>(*entry) == record))
+    const auto slot = static_cast<std::size_t>(index);
+    if (slot >= m_buildEntries.size())
+        m_buildEntries.resize(slot + 1);
+    std::shared_ptr<const CCatalogEntry>& entry = m_buildEntries[slot];
+    if (entry == nullptr || entry->m_strKey != key ||
+        !(static_cast<const CCatalogRecord&>(*entry) == record))
         entry = std::make_shared<const CCatalogEntry>(record, key);
     pInstall->AddPlugin(
         std::make_unique<CPluginNode>(StripBraceSuffix(record.m_strDisplayName), entry));

@@ -11,7 +11,7 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 class CCatalogEntry;
 class CCatalogRecord;
@@ -54,7 +54,9 @@ public:
     BOOL GetPluginRecord(int index, std::string& key, CCatalogRecord& record) const;
     static BOOL PluginMatchesInstallation(const CCatalogRecord& plugin,
                                           const CCatalogRecord& install);
-    void AddPluginNode(const std::string& key, const CCatalogRecord& record, CLwbNode* pInstall);
+    // The plug-in read at catalog index `index`.
+    void AddPluginNode(int index, const std::string& key, const CCatalogRecord& record,
+                       CLwbNode* pInstall);
     // The name up to its first "{".
     static std::string StripBraceSuffix(const std::string& name);
     // The window is going away.
@@ -123,7 +125,7 @@ private:
     CNodeTree m_tree;
     CTreeImageLists m_imageLists;
     DWORD m_dwStyle = 0;
-    // While a build runs: by key, the entry the plug-in's nodes share as long as the engine
-    // gives the same record for each installation.
-    std::unordered_map<std::string, std::shared_ptr<const CCatalogEntry>> m_buildEntries;
+    // While a build runs: by catalog index, the entry the plug-in's nodes share as long as the
+    // engine gives the same key and record for each installation.
+    std::vector<std::shared_ptr<const CCatalogEntry>> m_buildEntries;
 };
