@@ -4,6 +4,7 @@
 #include "platform/registry/RegistryText.h"
 #include "support/RegistryFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -217,3 +218,30 @@ TEST(RegistryReaderTest, EveryFixtureSurvivesARoundTrip) {
 }
 
 } // namespace
+
+TEST(RegistryReaderTest, NamesOutOfOrderAreSortedAndALaterLineForANameSetsItsData) {
+    // Three names go to their places one by one; forty get an index and one sort.
+    for (const int count : {3, 40}) {
+        std::string text = "WINE REGISTRY Version 2\n\n[K] 1\n";
+        std::vector<std::string> expected;
+        for (int i = count; i-- > 0;) {
+            const std::string name = "v" + std::to_string(1000 + i);
+            text += "\"" + name + "\"=\"first\"\n[K\\\\" + name + "] 1\n[K] 1\n";
+            expected.push_back(name);
+        }
+        text += "\"V1001\"=\"second\"\n";
+        RegistryLoad load = RegistryFile::Parse(text, "x.reg");
+        ASSERT_TRUE(load) << count;
+        const RegistryKey* key = load.Value()->Root().FindPath(u"K");
+        ASSERT_TRUE(key);
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> names = expected;
+        for (const std::string& name : expected)
+            names.push_back("=" + name);
+        EXPECT_EQ(Names(*key), names) << count;
+        const RegistryValue* repeated = key->FindValue(u"v1001");
+        ASSERT_TRUE(repeated);
+        EXPECT_EQ(Data(*repeated), Z("second\0", 7)) << count;
+        EXPECT_EQ(Utf16ToUtf8(repeated->m_strName), "v1001") << count;
+    }
+}
