@@ -125,6 +125,10 @@ std::shared_ptr<const COpenedVersion> CCatalogRecord::OpenVersion() const {
     return CVersionCacheScope::OpenVersion(m_strFile);
 }
 
+std::shared_ptr<const COpenedVersion> CCatalogEntry::OpenVersion() const {
+    return CVersionCacheScope::OpenVersion(m_strFile, m_versionMemo);
+}
+
 std::string CCatalogRecord::VersionString(const COpenedVersion& version, int index) {
     if (!version.bOpened)
         return kNoVersion;

@@ -4,13 +4,12 @@
 // engine are built from this header with the same compiler and standard library.
 
 #include "platform/WinTypes.h"
+#include "platform/version/CVersionCacheScope.h"
 
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
-
-struct COpenedVersion;
 
 constexpr int kCatalogInstallations = 0;
 constexpr int kCatalogPlugins = 1;
@@ -96,5 +95,12 @@ public:
     CCatalogEntry(CCatalogRecord&& record, std::string key)
         : CCatalogRecord(std::move(record)), m_strKey(std::move(key)) {}
 
+    // The record's, remembered between calls in one version cache scope: a build asks once for
+    // every installation that shows the plug-in.
+    std::shared_ptr<const COpenedVersion> OpenVersion() const;
+
     std::string m_strKey;
+
+private:
+    mutable CVersionCacheScope::CMemo m_versionMemo;
 };

@@ -1,10 +1,12 @@
 #include "platform/version/CVersionCacheScope.h"
 
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
 
 thread_local CVersionCacheScope* t_activeScope = nullptr;
+std::atomic<unsigned long long> g_lastScope{0};
 
 std::shared_ptr<const COpenedVersion> ReadVersion(const std::string& path) {
     auto opened = std::make_shared<COpenedVersion>();
@@ -23,6 +25,7 @@ CVersionCacheScope::CVersionCacheScope(Mode mode) : m_mode(mode) {
         return;
     t_activeScope = this;
     m_bActive = true;
+    m_nScope = ++g_lastScope;
 }
 
 CVersionCacheScope::~CVersionCacheScope() {
@@ -31,20 +34,30 @@ CVersionCacheScope::~CVersionCacheScope() {
 }
 
 std::shared_ptr<const COpenedVersion> CVersionCacheScope::OpenVersion(const std::string& path) {
-    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path);
+    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path, nullptr);
 }
 
-std::shared_ptr<const COpenedVersion> CVersionCacheScope::Lookup(const std::string& path) {
+std::shared_ptr<const COpenedVersion> CVersionCacheScope::OpenVersion(const std::string& path,
+                                                                      CMemo& memo) {
+    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path, &memo);
+}
+
+std::shared_ptr<const COpenedVersion> CVersionCacheScope::Lookup(const std::string& path,
+                                                                 CMemo* memo) {
     struct stat status {};
     // A file that cannot be examined is read as it is (the read fails the same way).
     if (m_mode == Mode::ReadEachTime || stat(path.c_str(), &status) != 0)
         return ReadVersion(path);
     const CFileIdentity identity{status.st_dev, status.st_ino, status.st_size,
                                  Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim)};
+    if (memo != nullptr && memo->nScope == m_nScope && memo->identity == identity)
+        return memo->version;
     CEntry& entry = m_entries[path];
     if (entry.version == nullptr || !(entry.identity == identity)) {
         entry.identity = identity;
         entry.version = ReadVersion(path);
     }
+    if (memo != nullptr)
+        *memo = {m_nScope, identity, entry.version};
     return entry.version;
 }

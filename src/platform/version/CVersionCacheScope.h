@@ -33,11 +33,6 @@ public:
     CVersionCacheScope(const CVersionCacheScope&) = delete;
     CVersionCacheScope& operator=(const CVersionCacheScope&) = delete;
 
-    // What CVersion::Open gives for path now: from the active scope when the file is unchanged
-    // since it was read there, otherwise read now.
-    static std::shared_ptr<const COpenedVersion> OpenVersion(const std::string& path);
-
-private:
     struct CFileIdentity {
         unsigned long long device = 0;
         unsigned long long inode = 0;
@@ -47,13 +42,31 @@ private:
 
         bool operator==(const CFileIdentity&) const = default;
     };
+    // What a caller that asks for one file again and again keeps between its calls, so that the
+    // scope need not find the file among all the others while it is unchanged. It serves only
+    // the scope that filled it.
+    struct CMemo {
+        unsigned long long nScope = 0;
+        CFileIdentity identity;
+        std::shared_ptr<const COpenedVersion> version;
+    };
+
+    // What CVersion::Open gives for path now: from the active scope when the file is unchanged
+    // since it was read there, otherwise read now.
+    static std::shared_ptr<const COpenedVersion> OpenVersion(const std::string& path);
+    // The same, from the memo when it holds the file as it is now.
+    static std::shared_ptr<const COpenedVersion> OpenVersion(const std::string& path, CMemo& memo);
+
+private:
     struct CEntry {
         CFileIdentity identity;
         std::shared_ptr<const COpenedVersion> version;
     };
 
-    std::shared_ptr<const COpenedVersion> Lookup(const std::string& path);
+    std::shared_ptr<const COpenedVersion> Lookup(const std::string& path, CMemo* memo);
 
+    // Unique among all the scopes of all threads; 0 is no scope.
+    unsigned long long m_nScope = 0;
     bool m_bActive = false;
     Mode m_mode = Mode::Cache;
     std::unordered_map<std::string, CEntry> m_entries;

@@ -75,6 +75,30 @@ TEST(CVersionCacheScopeTest, AFileReplacedWhileTheScopeLivesIsReadAgain) {
     EXPECT_EQ(FileVersion(module), "not open ");
 }
 
+TEST(CVersionCacheScopeTest, AMemoServesOnlyItsScopeAndOnlyWhileTheFileIsUnchanged) {
+    ScopedTempDir dir;
+    const std::string module = dir.File("plugin.dll");
+    fs::copy_file(kFixtures + "/VersionAll.dll", module);
+    CVersionCacheScope::CMemo memo;
+    {
+        const CVersionCacheScope scope;
+        const auto first = CVersionCacheScope::OpenVersion(module, memo);
+        EXPECT_EQ(CVersionCacheScope::OpenVersion(module, memo), first);
+        EXPECT_EQ(CVersionCacheScope::OpenVersion(module), first);
+
+        fs::copy_file(kFixtures + "/VersionNone.dll", dir.File("other.dll"));
+        fs::rename(dir.File("other.dll"), module);
+        const auto replaced = CVersionCacheScope::OpenVersion(module, memo);
+        EXPECT_NE(replaced, first);
+        EXPECT_EQ(replaced->bOpened, CVersionCacheScope::OpenVersion(module)->bOpened);
+        EXPECT_EQ(CVersionCacheScope::OpenVersion(module, memo), replaced);
+    }
+    // The file is unchanged, but a later scope reads it anew.
+    const auto kept = memo.version;
+    const CVersionCacheScope next;
+    EXPECT_NE(CVersionCacheScope::OpenVersion(module, memo), kept);
+}
+
 TEST(CVersionCacheScopeTest, ReadEachTimeNeverKeepsAResult) {
     const std::string file = kFixtures + "/VersionAll.dll";
     const CVersionCacheScope uncached(CVersionCacheScope::Mode::ReadEachTime);
