@@ -40,8 +40,7 @@ std::size_t LongestCommonSubsequence(std::string_view a, std::string_view b) {
 }
 
 CLwbNode::CLwbNode(const std::string& name, CCatalogRecord record, std::string key)
-    : CTreeNode(name), m_entry(std::move(record), std::move(key)),
-      m_linkedKeys(m_entry.m_links.begin(), m_entry.m_links.end()),
+    : CTreeNode(name), m_entry(std::move(record), std::move(key)), m_linkedKeys(m_entry.m_links),
       m_pKey(std::make_shared<const std::string>(m_entry.m_strKey)) {
     SetImage(kImageInstallation);
     m_tvItem.cChildren = 1;
@@ -150,7 +149,7 @@ void CLwbNode::AddPlugin(std::unique_ptr<CPluginNode> plugin) {
     CCategoryNode* category = CategoryNamed(MatchCompany(company.empty() ? kNoCompany : company));
     if (category == nullptr)
         return;
-    const bool linked = m_linkedKeys.contains(plugin->GetEntry().m_strKey);
+    const bool linked = m_linkedKeys.Contains(plugin->GetEntry().m_strKey);
     plugin->SetInstallationKey(m_pKey);
     category->AddPlugin(std::move(plugin), linked ? TRUE : FALSE);
 }

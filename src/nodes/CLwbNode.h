@@ -4,6 +4,7 @@
 
 #include "engine/CCatalogRecord.h"
 #include "nodes/CTreeNode.h"
+#include "platform/TextViewSet.h"
 
 #include <map>
 #include <string_view>
@@ -67,7 +68,7 @@ private:
     std::map<std::string, CCategoryNode*> m_categories;
     CCatalogEntry m_entry;
     // The keys of m_entry.m_links, looked up once per plug-in placed.
-    std::unordered_set<std::string_view> m_linkedKeys;
+    CTextViewSet m_linkedKeys;
     // m_entry.m_strKey, shared with the plug-in nodes placed.
     std::shared_ptr<const std::string> m_pKey;
 };
