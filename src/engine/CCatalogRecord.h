@@ -95,12 +95,22 @@ public:
     CCatalogEntry(CCatalogRecord&& record, std::string key)
         : CCatalogRecord(std::move(record)), m_strKey(std::move(key)) {}
 
+    // The module's file version and company as a plug-in node shows and files them.
+    struct CNodeTexts {
+        std::string strFileVersion;
+        std::string strCompany;
+    };
+
     // The record's, remembered between calls in one version cache scope: a build asks once for
     // every installation that shows the plug-in.
     std::shared_ptr<const COpenedVersion> OpenVersion() const;
+    // From one look at the module now; worked out again only when that gives another version.
+    const CNodeTexts& NodeTexts() const;
 
     std::string m_strKey;
 
 private:
     mutable CVersionCacheScope::CMemo m_versionMemo;
+    mutable std::shared_ptr<const COpenedVersion> m_pTextsVersion;
+    mutable CNodeTexts m_nodeTexts;
 };

@@ -4,7 +4,6 @@
 #include "nodes/CNodeTree.h"
 #include "nodes/NodeImages.h"
 #include "platform/UrlOpener.h"
-#include "platform/version/CVersionCacheScope.h"
 
 CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
                          const std::string& key)
@@ -13,14 +12,12 @@ CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
 CPluginNode::CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry)
     : CTreeNode({}), m_pEntry(std::move(entry)) {
     // One look at the module for both texts: a build makes this node for every installation.
-    const std::shared_ptr<const COpenedVersion> version = m_pEntry->OpenVersion();
-    const std::string fileVersion =
-        CCatalogRecord::VersionString(*version, CVersionStringInfo::kFileVersion);
+    const CCatalogEntry::CNodeTexts& texts = m_pEntry->NodeTexts();
     std::string text;
-    text.reserve(name.size() + fileVersion.size() + 3);
-    text.append(name).append(" <").append(fileVersion).append(">");
+    text.reserve(name.size() + texts.strFileVersion.size() + 3);
+    text.append(name).append(" <").append(texts.strFileVersion).append(">");
     SetName(std::move(text));
-    m_strFilingCompany = CCatalogRecord::VersionString(*version, CVersionStringInfo::kCompanyName);
+    m_strFilingCompany = texts.strCompany;
     SetImage(kImagePlugin);
     m_bNew = (m_pEntry->m_dwFlags & kRecordFlagNewPlugin) != 0;
     AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);
