@@ -1,7 +1,10 @@
 #include "nodes/CPluginNode.h"
 
+#include "platform/version/CVersionCacheScope.h"
 #include "support/NodeTreeFixture.h"
+#include "support/ScopedTempDir.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 
 namespace {
@@ -9,7 +12,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
+namespace fs = std::filesystem;
+
 const std::string kFixtures = TOOLSHED_PE_FIXTURES_DIR;
+const std::string kCompanies = TOOLSHED_COMPANY_FIXTURES_DIR;
 
 std::vector<std::string> Labels(const PropertyList& list) {
     std::vector<std::string> labels;
@@ -55,6 +61,27 @@ TEST_F(CPluginNodeTest, TheItemShowsTheVersionACheckBoxAndTheNewOverlay) {
         EXPECT_TRUE(node.IsCheckable());
         EXPECT_FALSE(node.IsEnabled());
     }
+}
+
+TEST_F(CPluginNodeTest, NodesSharingAnEntryShowTheModuleAsItIsWhenEachIsMade) {
+    // A build makes one node per installation from one entry; the module is replaced between.
+    ScopedTempDir dir;
+    const std::string module = dir.File("plugin.dll");
+    fs::copy_file(kFixtures + "/VersionAll.dll", module);
+    const auto entry =
+        std::make_shared<const CCatalogEntry>(PluginRecord("Probe", module, {}), "PLUG");
+    const CVersionCacheScope build;
+    const CPluginNode first("Probe", entry);
+    const CPluginNode again("Probe", entry);
+    fs::copy_file(kCompanies + "/CompanyBirch.dll", dir.File("new.dll"));
+    fs::rename(dir.File("new.dll"), module);
+    const CPluginNode after("Probe", entry);
+
+    EXPECT_EQ(first.GetName(), "Probe <1.2.3.4>");
+    EXPECT_EQ(first.GetFilingCompany(), "Halcyon Devices");
+    EXPECT_EQ(again.GetName(), "Probe <1.2.3.4>");
+    EXPECT_EQ(after.GetName(), "Probe <2.0.0.1>");
+    EXPECT_EQ(after.GetFilingCompany(), "Birch Systems");
 }
 
 TEST_F(CPluginNodeTest, AHiddenCheckBoxLeavesOnlyTheOverlay) {
