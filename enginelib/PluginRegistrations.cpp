@@ -29,9 +29,11 @@ private:
     HKEY m_key = nullptr;
 };
 
-// A value as text; empty when it is missing.
-std::string QueryText(HKEY key, const char* name) {
-    std::vector<BYTE> data(512);
+// A value as text; empty when it is missing. `data` is the reading's storage, kept from one
+// value to the next.
+std::string QueryText(HKEY key, const char* name, std::vector<BYTE>& data) {
+    if (data.size() < 512)
+        data.resize(512);
     for (int attempt = 0; attempt < 2; ++attempt) {
         DWORD size = static_cast<DWORD>(data.size());
         LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, data.data(), &size);
@@ -54,22 +56,24 @@ bool ModuleExists(const std::string& file) {
     return !file.empty() && std::filesystem::is_regular_file(file, error);
 }
 
-bool ReadRegistration(HKEY plugins, const std::string& key, CPluginInfo& plugin) {
+bool ReadRegistration(HKEY plugins, const std::string& key, CPluginInfo& plugin,
+                      std::vector<BYTE>& buffer) {
     CKeyHolder subKey;
     if (RegOpenKeyExA(plugins, key.c_str(), 0, KEY_READ, subKey.Address()) != ERROR_SUCCESS)
         return false;
+    const auto text = [&](const char* name) { return QueryText(subKey.Get(), name, buffer); };
     plugin.strKey = key;
-    plugin.strFile = QueryText(subKey.Get(), "File");
+    plugin.strFile = text("File");
     plugin.bModuleMissing = !ModuleExists(plugin.strFile);
-    plugin.strName = QueryText(subKey.Get(), "DisplayName");
+    plugin.strName = text("DisplayName");
     if (plugin.strName.empty())
         plugin.strName = key;
-    plugin.dVersion = ParseVersion(QueryText(subKey.Get(), "Version"), 1.0);
-    plugin.processors = SplitList(QueryText(subKey.Get(), "Processors"));
-    plugin.groups = SplitList(QueryText(subKey.Get(), "Groups"));
-    plugin.strHelpFile = QueryText(subKey.Get(), "HelpFile");
-    plugin.strDescription = QueryText(subKey.Get(), "Description");
-    plugin.strSku = QueryText(subKey.Get(), "Sku");
+    plugin.dVersion = ParseVersion(text("Version"), 1.0);
+    plugin.processors = SplitList(text("Processors"));
+    plugin.groups = SplitList(text("Groups"));
+    plugin.strHelpFile = text("HelpFile");
+    plugin.strDescription = text("Description");
+    plugin.strSku = text("Sku");
     return true;
 }
 
@@ -95,6 +99,7 @@ CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
         return ReadError(rc);
     // A name too long for a catalog key is skipped, not the end of the list.
     char name[4096];
+    std::vector<BYTE> buffer;
     for (DWORD index = 0;; ++index) {
         rc = RegEnumKeyA(plugins.Get(), index, name, sizeof name);
         if (rc == ERROR_MORE_DATA)
@@ -107,7 +112,7 @@ CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
         if (key.empty() || key.size() >= kCatalogKeySize)
             continue;
         CPluginInfo plugin;
-        if (ReadRegistration(plugins.Get(), key, plugin))
+        if (ReadRegistration(plugins.Get(), key, plugin, buffer))
             registrations.emplace(key, std::move(plugin));
     }
 }

@@ -55,7 +55,8 @@ LONG Resolve(HKEY handle, REGSAM needed, RegistryKey*& key) {
 std::string AnsiData(const RegistryValue& value) {
     if (!IsTextType(value.m_dwType))
         return value.m_data;
-    return Utf16ToUtf8(Utf16LeUnits(value.m_data));
+    return Utf16LeToUtf8(reinterpret_cast<const unsigned char*>(value.m_data.data()),
+                         value.m_data.size() / 2);
 }
 
 // Copies a value's data into the caller's buffer as Win32 does: sizes in bytes, ERROR_MORE_DATA
