@@ -84,9 +84,7 @@ CStatus ReadError(LONG code) {
     return CStatus::Error("plug-in registrations not read: " + why);
 }
 
-} // namespace
-
-CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
+CStatus ReadFromMachine(CKeyMap<CPluginInfo>& registrations) {
     registrations.clear();
     CKeyHolder plugins;
     LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPluginsKeyPath, 0, KEY_READ, plugins.Address());
@@ -115,4 +113,14 @@ CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
         if (ReadRegistration(plugins.Get(), key, plugin, buffer))
             registrations.emplace(key, std::move(plugin));
     }
+}
+
+} // namespace
+
+CStatus ReadPluginRegistrations(CKeyMap<CPluginInfo>& registrations) {
+    CStatus status = ReadFromMachine(registrations);
+    // The engine only reads the registry, and whole: no parsed copy is kept between reads, so
+    // the next one sees the file as it is then and the memory is the build's meanwhile.
+    RegResetMachine();
+    return status;
 }

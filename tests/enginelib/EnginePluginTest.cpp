@@ -209,6 +209,19 @@ TEST_F(EnginePluginTest, MissingOrUnreadableRegistrationsRemoveNothing) {
     EXPECT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 0);
 }
 
+TEST_F(EnginePluginTest, TheDatabaseCheckReadsTheRegistryAsItIsThen) {
+    RegisterUsual();
+    AddNew(kDetectEnable);
+    CEngineLibrary engine;
+    ASSERT_EQ(engine.iGetCatalogCount(kCatalogPlugins), 4);
+    // Edited by hand while the engine is loaded, as the check's question has it.
+    m_plugins[0].values["DisplayName"] = "Probe, renamed";
+    Register("Late", {{"DisplayName", "Late"}, {"Processors", "x86"}});
+    EXPECT_TRUE(engine.bSetupLWB(m_strX86.c_str(), "2.00"));
+    EXPECT_EQ(engine.Catalog(kCatalogPlugins).at("Probe").m_strDisplayName, "Probe, renamed");
+    EXPECT_EQ(engine.iDetectNewPlugIns(kDetectCountOnly), 1);
+}
+
 // Each load reports and stores what it found, as the program does when the user saves.
 TEST_F(EnginePluginTest, AModuleThatIsAwayForAWhileOrARegistrationInOtherCaseKeepsItsLinks) {
     RegisterUsual();
