@@ -92,7 +92,7 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* insert) {
         return nullptr;
     TreeItem* parent = Resolve(insert->hParent);
     const TVITEM& desc = insert->item;
-    auto item = std::make_unique<TreeItem>();
+    TreeItem* item = m_items.New();
     if ((desc.mask & TVIF_TEXT) && desc.pszText != nullptr)
         item->text = desc.pszText;
     if (desc.mask & TVIF_STATE)
@@ -108,17 +108,18 @@ HTREEITEM CTreeCtrl::InsertItem(const TVINSERTSTRUCT* insert) {
 
     bool found = false;
     const std::size_t row = InsertionRow(parent, insert->hInsertAfter, item->text, &found);
-    if (!found)
+    if (!found) {
+        m_items.Free(item);
         return nullptr;
+    }
     HTREEITEM outsideParent = Outside(parent);
     Notify([&](ITreeObserver& o) { o.OnItemInserting(outsideParent, row); });
     item->parent = parent;
-    TreeItem* raw = item.release();
-    parent->kids.Insert(row, raw);
-    NoteOrderAround(raw);
+    parent->kids.Insert(row, item);
+    NoteOrderAround(item);
     ++m_count;
-    Notify([&](ITreeObserver& o) { o.OnItemInserted(raw); });
-    return raw;
+    Notify([&](ITreeObserver& o) { o.OnItemInserted(item); });
+    return item;
 }
 
 HTREEITEM CTreeCtrl::InsertItem(const std::string& text, HTREEITEM parent, HTREEITEM insertAfter) {
@@ -177,7 +178,7 @@ std::size_t CTreeCtrl::FreeChain(TreeItem* chain) {
             kid->parent = chain;
             chain = kid;
         });
-        delete current;
+        m_items.Free(current);
         ++freed;
     }
     return freed;

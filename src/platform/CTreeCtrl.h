@@ -10,6 +10,7 @@
 // Sorted insertion searches by halves while the children are known to be in text order.
 
 #include "platform/ITreeObserver.h"
+#include "platform/TreeItemPool.h"
 #include "platform/TreeTypes.h"
 
 #include <cstddef>
@@ -109,6 +110,7 @@ private:
 
     template <class Fn> void Notify(Fn fn) const;
 
+    CTreeItemPool m_items;
     std::unique_ptr<TreeItem> m_root;
     TreeItem* m_caret = nullptr;
     UINT m_count = 0;
