@@ -37,13 +37,20 @@ void AppendIndented(std::string& to, std::string_view text, std::size_t indent) 
     }
 }
 
-// An item's lines are put together in `lines`, whose storage every item reuses, and written at
-// once: a listing has tens of thousands of them.
+// Written a chunk at a time: a listing has tens of thousands of lines.
+constexpr std::size_t kTextChunk = 64 * 1024;
+
+void WriteChunk(std::string& lines, std::ostream& out) {
+    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    lines.clear();
+}
+
+// The item's lines and its subtree's go to the end of `lines`.
 void WriteItemText(const CNodeTree& tree, HTREEITEM item, std::size_t depth, bool detailed,
                    std::string& lines, std::ostream& out) {
     const UINT state = tree.GetItemState(item, 0xFFFF);
     const std::size_t indent = depth * 2;
-    lines.assign(indent, ' ');
+    lines.append(indent, ' ');
     switch (STATEIMAGEINDEX(state)) {
     case 1:
         lines += "[ ] ";
@@ -77,7 +84,8 @@ void WriteItemText(const CNodeTree& tree, HTREEITEM item, std::size_t depth, boo
             lines += '\n';
         }
     }
-    out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    if (lines.size() >= kTextChunk)
+        WriteChunk(lines, out);
     ForEachChild(tree, item, [&](HTREEITEM child) {
         WriteItemText(tree, child, depth + 1, detailed, lines, out);
     });
@@ -126,6 +134,7 @@ void WriteTreeText(const CNodeTree& tree, bool detailed, std::ostream& out) {
     std::string lines;
     ForEachChild(tree, nullptr,
                  [&](HTREEITEM item) { WriteItemText(tree, item, 0, detailed, lines, out); });
+    WriteChunk(lines, out);
 }
 
 void WriteTreeJson(const CNodeTree& tree, bool detailed, std::ostream& out) {
