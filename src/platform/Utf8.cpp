@@ -51,7 +51,10 @@ template <typename Unit> std::string Utf16UnitsToUtf8(std::size_t count, Unit un
     out.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const char32_t u = unit(i);
-        if (u < 0xD800 || u > 0xDFFF) {
+        // Most text is ASCII.
+        if (u < 0x80) {
+            out.push_back(static_cast<char>(u));
+        } else if (u < 0xD800 || u > 0xDFFF) {
             AppendUtf8(out, u);
         } else if (u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
@@ -120,6 +123,10 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            out.push_back(static_cast<char16_t>(text[i++]));
+            continue;
+        }
         const std::size_t length = ValidSequenceLength(text, i);
         AppendUtf16(out, length ? DecodeSequence(text, i, length) : kReplacement);
         i += length ? length : 1;
