@@ -49,9 +49,10 @@ void CCategoryNode::AddPlugin(std::unique_ptr<CPluginNode> plugin, BOOL linked) 
         group = GroupNamed(entry.m_links.front());
         if (group == nullptr)
             return;
-        const std::string memberName = entry.GetDisplayName();
         placed = static_cast<CPluginNode*>(group->AddChild(std::move(plugin)));
-        group->AddPluginName(memberName);
+        if (placed == nullptr)
+            return;
+        group->AddPluginName(placed);
     }
     placed->SetEnabledState(linked);
     if (group != nullptr)

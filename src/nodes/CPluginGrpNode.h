@@ -4,7 +4,7 @@
 
 #include "nodes/CTreeNode.h"
 
-#include <list>
+#include <vector>
 
 class CPluginNode;
 
@@ -22,12 +22,14 @@ public:
     void GetProperties(PropertyList& list) const override;
     virtual void SetEnabledState(BOOL bEnabled);
 
-    void AddPluginName(std::string name) { m_lstPluginNames.push_back(std::move(name)); }
+    // Lists the member on the page by its entry's display name.
+    void AddPluginName(const CPluginNode* member) { m_namedMembers.push_back(member); }
     bool IsEnabled() const { return m_bEnabled; }
 
 private:
     CPluginNode* FirstMember() const;
 
-    std::list<std::string> m_lstPluginNames;
+    // In the order named: the tree may sort the members themselves.
+    std::vector<const CPluginNode*> m_namedMembers;
     bool m_bEnabled = false;
 };
