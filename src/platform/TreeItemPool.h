@@ -28,7 +28,8 @@ private:
     };
 
     std::vector<std::unique_ptr<Slot, BlockDeleter>> m_blocks;
-    // Slots of the last block not used yet, and freed slots chained through themselves.
+    // Slots of the last block not used yet, and freed slots (kept apart from the slots, which
+    // the address sanitizer watches while they are free).
     std::size_t m_nUnused = 0;
-    Slot* m_pFree = nullptr;
+    std::vector<Slot*> m_free;
 };
