@@ -42,6 +42,8 @@ std::size_t LongestCommonSubsequence(std::string_view a, std::string_view b) {
 CLwbNode::CLwbNode(const std::string& name, CCatalogRecord record, std::string key)
     : CTreeNode(name), m_entry(std::move(record), std::move(key)), m_linkedKeys(m_entry.m_links),
       m_pKey(std::make_shared<const std::string>(m_entry.m_strKey)) {
+    // Thousands of them, for nothing else: the set's compact copies are what the build asks.
+    m_entry.m_links.clear();
     SetImage(kImageInstallation);
     m_tvItem.cChildren = 1;
 }
@@ -149,7 +151,7 @@ void CLwbNode::AddPlugin(std::unique_ptr<CPluginNode> plugin) {
     CCategoryNode* category = CategoryNamed(MatchCompany(company.empty() ? kNoCompany : company));
     if (category == nullptr)
         return;
-    const bool linked = m_linkedKeys.Contains(plugin->GetEntry().m_strKey);
+    const bool linked = IsLinked(plugin->GetEntry().m_strKey);
     plugin->SetInstallationKey(m_pKey);
     category->AddPlugin(std::move(plugin), linked ? TRUE : FALSE);
 }

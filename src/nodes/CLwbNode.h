@@ -4,7 +4,7 @@
 
 #include "engine/CCatalogRecord.h"
 #include "nodes/CTreeNode.h"
-#include "platform/TextViewSet.h"
+#include "platform/TextSet.h"
 
 #include <map>
 #include <string_view>
@@ -47,7 +47,9 @@ public:
     BOOL IsCurrent() const;
     std::string GetLocationText() const { return m_entry.GetLocation(); }
     std::string GetVersionText() const { return m_entry.GetSdkVersion(); }
+    // The record without its links, which IsLinked asks for.
     const CCatalogEntry& GetEntry() const { return m_entry; }
+    bool IsLinked(const std::string& pluginKey) const { return m_linkedKeys.Contains(pluginKey); }
 
 private:
     CCategoryNode* CategoryNamed(const std::string& name);
@@ -67,8 +69,9 @@ private:
     // Category names compare byte by byte.
     std::map<std::string, CCategoryNode*> m_categories;
     CCatalogEntry m_entry;
-    // The keys of m_entry.m_links, looked up once per plug-in placed.
-    CTextViewSet m_linkedKeys;
+    // The keys of the record's links, looked up once per plug-in placed; m_entry keeps no list
+    // of them besides.
+    CTextSet m_linkedKeys;
     // m_entry.m_strKey, shared with the plug-in nodes placed.
     std::shared_ptr<const std::string> m_pKey;
 };
