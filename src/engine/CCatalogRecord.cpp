@@ -129,14 +129,15 @@ std::shared_ptr<const COpenedVersion> CCatalogEntry::OpenVersion() const {
     return CVersionCacheScope::OpenVersion(m_strFile, m_versionMemo);
 }
 
-const CCatalogEntry::CNodeTexts& CCatalogEntry::NodeTexts() const {
+std::shared_ptr<const CCatalogEntry::CNodeTexts> CCatalogEntry::NodeTexts() const {
     std::shared_ptr<const COpenedVersion> version = OpenVersion();
-    if (version != m_pTextsVersion) {
-        m_nodeTexts = {VersionString(*version, CVersionStringInfo::kFileVersion),
-                       VersionString(*version, CVersionStringInfo::kCompanyName)};
+    if (m_pNodeTexts == nullptr || version != m_pTextsVersion) {
+        m_pNodeTexts = std::make_shared<const CNodeTexts>(
+            CNodeTexts{VersionString(*version, CVersionStringInfo::kFileVersion),
+                       VersionString(*version, CVersionStringInfo::kCompanyName)});
         m_pTextsVersion = std::move(version);
     }
-    return m_nodeTexts;
+    return m_pNodeTexts;
 }
 
 std::string CCatalogRecord::VersionString(const COpenedVersion& version, int index) {

@@ -105,12 +105,12 @@ public:
     // every installation that shows the plug-in.
     std::shared_ptr<const COpenedVersion> OpenVersion() const;
     // From one look at the module now; worked out again only when that gives another version.
-    const CNodeTexts& NodeTexts() const;
+    std::shared_ptr<const CNodeTexts> NodeTexts() const;
 
     std::string m_strKey;
 
 private:
     mutable CVersionCacheScope::CMemo m_versionMemo;
     mutable std::shared_ptr<const COpenedVersion> m_pTextsVersion;
-    mutable CNodeTexts m_nodeTexts;
+    mutable std::shared_ptr<const CNodeTexts> m_pNodeTexts;
 };

@@ -12,12 +12,11 @@ CPluginNode::CPluginNode(const std::string& name, const CCatalogRecord& record,
 CPluginNode::CPluginNode(const std::string& name, std::shared_ptr<const CCatalogEntry> entry)
     : CTreeNode({}), m_pEntry(std::move(entry)) {
     // One look at the module for both texts: a build makes this node for every installation.
-    const CCatalogEntry::CNodeTexts& texts = m_pEntry->NodeTexts();
+    m_pTexts = m_pEntry->NodeTexts();
     std::string text;
-    text.reserve(name.size() + texts.strFileVersion.size() + 3);
-    text.append(name).append(" <").append(texts.strFileVersion).append(">");
+    text.reserve(name.size() + m_pTexts->strFileVersion.size() + 3);
+    text.append(name).append(" <").append(m_pTexts->strFileVersion).append(">");
     SetName(std::move(text));
-    m_strFilingCompany = texts.strCompany;
     SetImage(kImagePlugin);
     m_bNew = (m_pEntry->m_dwFlags & kRecordFlagNewPlugin) != 0;
     AddCheckBox(m_bNew ? kOverlayNewPlugin : 0);

@@ -35,12 +35,13 @@ public:
     const std::string& GetInstallationKey() const;
     const CCatalogEntry& GetEntry() const { return *m_pEntry; }
     // The company as read with the name's version, for filing the node under a category.
-    const std::string& GetFilingCompany() const { return m_strFilingCompany; }
+    const std::string& GetFilingCompany() const { return m_pTexts->strCompany; }
     bool IsEnabled() const { return m_bEnabled; }
 
 private:
     std::shared_ptr<const CCatalogEntry> m_pEntry;
-    std::string m_strFilingCompany;
+    // The module's texts as the node was made with them.
+    std::shared_ptr<const CCatalogEntry::CNodeTexts> m_pTexts;
     std::shared_ptr<const std::string> m_pInstallationKey;
     bool m_bEnabled = false;
 };
