@@ -5,8 +5,6 @@
 #include "nodes/NodeImages.h"
 #include "platform/SplitText.h"
 
-#include <ranges>
-
 CCategoryNode::CCategoryNode(std::string name) : CTreeNode(std::move(name)) {
     SetImage(kImageCategory);
     m_tvItem.cChildren = 1;
@@ -18,10 +16,10 @@ UINT CCategoryNode::GetIconId() const {
 
 void CCategoryNode::GetProperties(PropertyList& list) const {
     list.emplace_back("Name:", m_strName);
-    const auto names = m_placed | std::views::transform([](const CTreeNode* child) -> const auto& {
-                           return child->GetName();
-                       });
-    list.emplace_back("Available Plugins:", JoinText(names, '\n'));
+    list.emplace_back("Available Plugins:",
+                      JoinText(m_placed, '\n', [](const CTreeNode* child) -> const std::string& {
+                          return child->GetName();
+                      }));
 }
 
 CPluginGrpNode* CCategoryNode::GroupNamed(const std::string& name) {

@@ -6,8 +6,6 @@
 #include "nodes/NodeImages.h"
 #include "platform/SplitText.h"
 
-#include <ranges>
-
 CPluginGrpNode::CPluginGrpNode(std::string name) : CTreeNode(std::move(name)) {
     SetImage(kImagePluginGroup);
     AddCheckBox();
@@ -70,8 +68,8 @@ void CPluginGrpNode::GetProperties(PropertyList& list) const {
     list.emplace_back("Name:", m_strName);
     list.emplace_back("Company:", company);
     list.emplace_back("Description:", description);
-    const auto names = m_namedMembers | std::views::transform([](const CPluginNode* member) {
-                           return member->GetEntry().GetDisplayName();
-                       });
-    list.emplace_back("Available Plugins:", JoinText(names, '\n'));
+    list.emplace_back("Available Plugins:",
+                      JoinText(m_namedMembers, '\n', [](const CPluginNode* member) {
+                          return member->GetEntry().GetDisplayName();
+                      }));
 }
