@@ -8,8 +8,17 @@
 
 namespace {
 
-std::string BuildToolsPath(const std::string& family) {
-    return family + "\\" + std::string(kBuildToolsKeyName);
+// Calls visit(family, its Build Tools key) for each instruction-set family below `key` that has
+// one.
+template <class Visit> void ForEachBuildToolsKey(const CRegKeyReader& key, Visit visit) {
+    for (const std::string& family : key.SubkeyNames()) {
+        if (!IsFamilyKey(family))
+            continue;
+        const CRegKeyReader buildToolsKey(key.Handle(),
+                                          family + "\\" + std::string(kBuildToolsKeyName));
+        if (buildToolsKey.IsOpen())
+            visit(family, buildToolsKey);
+    }
 }
 
 // What a tool key's string values give: "CLSID" names the tool, every other non-empty text is a
@@ -59,16 +68,12 @@ void ReadToolsetKey(const CRegKeyReader& makerKey, const std::string& name, Tool
     const std::string installDir = KeyNameToDirectory(name);
     const std::string productName = toolsetKey.QueryText("ProductName").value_or("");
     const std::string version = toolsetKey.QueryText("Version").value_or("");
-    for (const std::string& family : toolsetKey.SubkeyNames()) {
-        if (!IsFamilyKey(family))
-            continue;
-        const CRegKeyReader buildToolsKey(toolsetKey.Handle(), BuildToolsPath(family));
-        if (!buildToolsKey.IsOpen())
-            continue;
-        auto toolset = std::make_shared<CToolsetInfo>(family, productName, version, installDir);
-        if (ReadTools(buildToolsKey, *toolset))
-            toolsets.push_back(std::move(toolset));
-    }
+    ForEachBuildToolsKey(
+        toolsetKey, [&](const std::string& family, const CRegKeyReader& buildToolsKey) {
+            auto toolset = std::make_shared<CToolsetInfo>(family, productName, version, installDir);
+            if (ReadTools(buildToolsKey, *toolset))
+                toolsets.push_back(std::move(toolset));
+        });
 }
 
 } // namespace
@@ -109,22 +114,18 @@ CBuildToolScanner::CBuildToolScanner(std::string_view installDirectory)
 CBuildToolScanner::~CBuildToolScanner() = default;
 
 void CBuildToolScanner::ReadInstallationKey(const CRegKeyReader& installKey) {
-    for (const std::string& family : installKey.SubkeyNames()) {
-        if (!IsFamilyKey(family))
-            continue;
-        const CRegKeyReader buildToolsKey(installKey.Handle(), BuildToolsPath(family));
-        if (!buildToolsKey.IsOpen())
-            continue;
-        if (const auto selection = buildToolsKey.QueryText(nullptr))
-            m_selections.emplace(family, WithoutMakerKeyPath(*selection));
-        ToolDirs& tools = m_installDirs[family];
-        for (const std::string& tool : buildToolsKey.SubkeyNames()) {
-            const CRegKeyReader toolKey(buildToolsKey.Handle(), tool);
-            if (toolKey.IsOpen())
-                tools.emplace(tool,
-                              ReadToolValues(toolKey, 1, CDirEntry::Origin::Installation).dirs);
-        }
-    }
+    ForEachBuildToolsKey(
+        installKey, [&](const std::string& family, const CRegKeyReader& buildToolsKey) {
+            if (const auto selection = buildToolsKey.QueryText(nullptr))
+                m_selections.emplace(family, WithoutMakerKeyPath(*selection));
+            ToolDirs& tools = m_installDirs[family];
+            for (const std::string& tool : buildToolsKey.SubkeyNames()) {
+                const CRegKeyReader toolKey(buildToolsKey.Handle(), tool);
+                if (toolKey.IsOpen())
+                    tools.emplace(tool,
+                                  ReadToolValues(toolKey, 1, CDirEntry::Origin::Installation).dirs);
+            }
+        });
 }
 
 std::shared_ptr<const CToolsetInfo>
