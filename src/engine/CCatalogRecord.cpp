@@ -125,12 +125,9 @@ std::shared_ptr<const COpenedVersion> CCatalogRecord::OpenVersion() const {
     return CVersionCacheScope::OpenVersion(m_strFile);
 }
 
-std::shared_ptr<const COpenedVersion> CCatalogEntry::OpenVersion() const {
-    return CVersionCacheScope::OpenVersion(m_strFile, m_versionMemo);
-}
-
 std::shared_ptr<const CCatalogEntry::CNodeTexts> CCatalogEntry::NodeTexts() const {
-    std::shared_ptr<const COpenedVersion> version = OpenVersion();
+    std::shared_ptr<const COpenedVersion> version =
+        CVersionCacheScope::OpenVersion(m_strFile, m_versionMemo);
     if (m_pNodeTexts == nullptr || version != m_pTextsVersion) {
         m_pNodeTexts = std::make_shared<const CNodeTexts>(
             CNodeTexts{VersionString(*version, CVersionStringInfo::kFileVersion),

@@ -101,10 +101,9 @@ public:
         std::string strCompany;
     };
 
-    // The record's, remembered between calls in one version cache scope: a build asks once for
-    // every installation that shows the plug-in.
-    std::shared_ptr<const COpenedVersion> OpenVersion() const;
     // From one look at the module now; worked out again only when that gives another version.
+    // The look is remembered between calls in one version cache scope: a build asks once for
+    // every installation that shows the plug-in.
     std::shared_ptr<const CNodeTexts> NodeTexts() const;
 
     std::string m_strKey;
