@@ -1,17 +1,18 @@
 #include "platform/version/CVersion.h"
 
+#include "platform/version/VersionResource.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 BOOL CVersion::Open(const std::string& path) {
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
-    if (size == 0)
+    // What GetFileVersionInfoSizeA and GetFileVersionInfoA give, from one read of the file: a
+    // tree build opens hundreds of modules, and the file cannot change between two reads.
+    const VersionResource resource = ReadVersionResource(path);
+    if (!resource)
         return FALSE;
-    std::vector<BYTE> buffer(size);
-    if (!GetFileVersionInfoA(path.c_str(), handle, size, buffer.data()))
-        return FALSE;
+    std::vector<BYTE> buffer = MakeVersionInfoBuffer(resource.Value());
     return OpenBuffer(buffer.data());
 }
 
