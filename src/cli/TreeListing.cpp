@@ -3,6 +3,7 @@
 #include "cli/CModeRunner.h"
 #include "cli/HeadlessTree.h"
 #include "nodes/CLwbNode.h"
+#include "platform/KeepUntilExit.h"
 #include "platform/version/CVersionCacheScope.h"
 
 #include <nlohmann/json.hpp>
@@ -159,9 +160,9 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitWrongArgumentCount;
         }
     }
-    CHeadlessTree session;
-    CQuietMessageService& messages = session.Messages();
-    if (!session.Build()) {
+    auto session = std::make_unique<CHeadlessTree>();
+    CQuietMessageService& messages = session->Messages();
+    if (!session->Build()) {
         ReportMessages(messages, err);
         return kExitEngineFailure;
     }
@@ -169,15 +170,17 @@ int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // The pages printed read the modules the build has read.
         const CVersionCacheScope versions;
         if (json)
-            WriteTreeJson(session.Tree(), detailed, out);
+            WriteTreeJson(session->Tree(), detailed, out);
         else
-            WriteTreeText(session.Tree(), detailed, out);
+            WriteTreeText(session->Tree(), detailed, out);
     }
-    const bool dropped = session.Discard();
+    const bool dropped = session->Discard();
     ReportMessages(messages, err);
-    if (!dropped) {
+    if (!dropped)
         err << "toolshed: the engine did not drop the listing's changes\n";
-        return kExitEngineFailure;
-    }
-    return messages.Texts().empty() ? kExitSuccess : kExitEngineFailure;
+    const int exitCode = dropped && messages.Texts().empty() ? kExitSuccess : kExitEngineFailure;
+    // The listing is the process's last work, and freeing a tree of tens of thousands of items
+    // one by one would cost a sixth of it. The engine is unloaded already.
+    KeepUntilExit(std::move(session));
+    return exitCode;
 }
