@@ -126,13 +126,13 @@ std::shared_ptr<const COpenedVersion> CCatalogRecord::OpenVersion() const {
 }
 
 std::shared_ptr<const CCatalogEntry::CNodeTexts> CCatalogEntry::NodeTexts() const {
-    std::shared_ptr<const COpenedVersion> version =
+    const std::shared_ptr<const COpenedVersion>& version =
         CVersionCacheScope::OpenVersion(m_strFile, m_versionMemo);
     if (m_pNodeTexts == nullptr || version != m_pTextsVersion) {
         m_pNodeTexts = std::make_shared<const CNodeTexts>(
             CNodeTexts{VersionString(*version, CVersionStringInfo::kFileVersion),
                        VersionString(*version, CVersionStringInfo::kCompanyName)});
-        m_pTextsVersion = std::move(version);
+        m_pTextsVersion = version;
     }
     return m_pNodeTexts;
 }

@@ -34,30 +34,49 @@ CVersionCacheScope::~CVersionCacheScope() {
 }
 
 std::shared_ptr<const COpenedVersion> CVersionCacheScope::OpenVersion(const std::string& path) {
-    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path, nullptr);
+    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path);
 }
 
-std::shared_ptr<const COpenedVersion> CVersionCacheScope::OpenVersion(const std::string& path,
-                                                                      CMemo& memo) {
-    return t_activeScope == nullptr ? ReadVersion(path) : t_activeScope->Lookup(path, &memo);
+const std::shared_ptr<const COpenedVersion>&
+CVersionCacheScope::OpenVersion(const std::string& path, CMemo& memo) {
+    if (t_activeScope != nullptr)
+        return t_activeScope->Lookup(path, memo);
+    // Scope 0 is none: the memo serves no later call.
+    memo = {0, {}, ReadVersion(path)};
+    return memo.version;
 }
 
-std::shared_ptr<const COpenedVersion> CVersionCacheScope::Lookup(const std::string& path,
-                                                                 CMemo* memo) {
-    struct stat status {};
+std::shared_ptr<const COpenedVersion> CVersionCacheScope::Lookup(const std::string& path) {
+    const std::optional<CFileIdentity> identity = IdentityNow(path);
     // A file that cannot be examined is read as it is (the read fails the same way).
+    return identity ? Entry(path, *identity) : ReadVersion(path);
+}
+
+const std::shared_ptr<const COpenedVersion>& CVersionCacheScope::Lookup(const std::string& path,
+                                                                        CMemo& memo) {
+    const std::optional<CFileIdentity> identity = IdentityNow(path);
+    if (!identity)
+        memo = {0, {}, ReadVersion(path)};
+    else if (memo.nScope != m_nScope || !(memo.identity == *identity))
+        memo = {m_nScope, *identity, Entry(path, *identity)};
+    return memo.version;
+}
+
+std::optional<CVersionCacheScope::CFileIdentity>
+CVersionCacheScope::IdentityNow(const std::string& path) const {
+    struct stat status {};
     if (m_mode == Mode::ReadEachTime || stat(path.c_str(), &status) != 0)
-        return ReadVersion(path);
-    const CFileIdentity identity{status.st_dev, status.st_ino, status.st_size,
-                                 Nanoseconds(status.st_mtim), Nanoseconds(status.st_ctim)};
-    if (memo != nullptr && memo->nScope == m_nScope && memo->identity == identity)
-        return memo->version;
+        return std::nullopt;
+    return CFileIdentity{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
+                         Nanoseconds(status.st_ctim)};
+}
+
+const std::shared_ptr<const COpenedVersion>&
+CVersionCacheScope::Entry(const std::string& path, const CFileIdentity& identity) {
     CEntry& entry = m_entries[path];
     if (entry.version == nullptr || !(entry.identity == identity)) {
         entry.identity = identity;
         entry.version = ReadVersion(path);
     }
-    if (memo != nullptr)
-        *memo = {m_nScope, identity, entry.version};
     return entry.version;
 }

@@ -9,6 +9,7 @@
 #include "platform/version/CVersion.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -54,8 +55,10 @@ public:
     // What CVersion::Open gives for path now: from the active scope when the file is unchanged
     // since it was read there, otherwise read now.
     static std::shared_ptr<const COpenedVersion> OpenVersion(const std::string& path);
-    // The same, from the memo when it holds the file as it is now.
-    static std::shared_ptr<const COpenedVersion> OpenVersion(const std::string& path, CMemo& memo);
+    // The same, from the memo when it holds the file as it is now; the memo holds the result,
+    // so asking again for an unchanged file touches no reference count.
+    static const std::shared_ptr<const COpenedVersion>& OpenVersion(const std::string& path,
+                                                                    CMemo& memo);
 
 private:
     struct CEntry {
@@ -63,7 +66,13 @@ private:
         std::shared_ptr<const COpenedVersion> version;
     };
 
-    std::shared_ptr<const COpenedVersion> Lookup(const std::string& path, CMemo* memo);
+    std::shared_ptr<const COpenedVersion> Lookup(const std::string& path);
+    const std::shared_ptr<const COpenedVersion>& Lookup(const std::string& path, CMemo& memo);
+    // The file's identity now; none when it cannot be examined or nothing is cached.
+    std::optional<CFileIdentity> IdentityNow(const std::string& path) const;
+    // What the file with that identity holds: read once while the identity stays.
+    const std::shared_ptr<const COpenedVersion>& Entry(const std::string& path,
+                                                       const CFileIdentity& identity);
 
     // Unique among all the scopes of all threads; 0 is no scope.
     unsigned long long m_nScope = 0;
