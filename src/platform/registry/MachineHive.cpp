@@ -16,7 +16,9 @@ std::u16string KeyPath(const RegistryKey& key) {
 } // namespace
 
 MachineHive& MachineHive::Instance() {
-    static MachineHive hive;
+    // Never destroyed: freeing a parsed registry key by key as the process exits gains nothing,
+    // and the hive stays usable for whatever runs at exit.
+    static MachineHive& hive = *new MachineHive;
     return hive;
 }
 
