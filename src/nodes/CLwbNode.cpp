@@ -42,6 +42,17 @@ std::size_t LongestCommonSubsequence(std::string_view a, std::string_view b) {
 CLwbNode::CLwbNode(const std::string& name, CCatalogRecord record, std::string key)
     : CTreeNode(name), m_entry(std::move(record), std::move(key)), m_linkedKeys(m_entry.m_links),
       m_pKey(std::make_shared<const std::string>(m_entry.m_strKey)) {
+    FinishConstruction();
+}
+
+CLwbNode::CLwbNode(const std::string& name, CCatalogRecord record, std::string key,
+                   const std::list<std::string>& links)
+    : CTreeNode(name), m_entry(std::move(record), std::move(key)), m_linkedKeys(links),
+      m_pKey(std::make_shared<const std::string>(m_entry.m_strKey)) {
+    FinishConstruction();
+}
+
+void CLwbNode::FinishConstruction() {
     // The links are only ever asked through the set, which holds compact copies of them.
     m_entry.m_links.clear();
     SetImage(kImageInstallation);

@@ -6,6 +6,7 @@
 #include "nodes/CTreeNode.h"
 #include "platform/TextSet.h"
 
+#include <list>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,10 @@ class CPluginNode;
 class CLwbNode : public CTreeNode {
 public:
     CLwbNode(const std::string& name, CCatalogRecord record, std::string key);
+    // The same for a record whose links were taken out into `links`: a caller that reads many
+    // records keeps one list, and its thousands of nodes, for all of them.
+    CLwbNode(const std::string& name, CCatalogRecord record, std::string key,
+             const std::list<std::string>& links);
 
     // The detailed page ends with the web-update block.
     CSize DrawInfo(CDC* pDC, BOOL bDetailed) override;
@@ -52,6 +57,8 @@ public:
     bool IsLinked(const std::string& pluginKey) const { return m_linkedKeys.Contains(pluginKey); }
 
 private:
+    // What both constructors do once the links are in their set.
+    void FinishConstruction();
     CCategoryNode* CategoryNamed(const std::string& name);
 
     // How far a name not recorded has been compared with the recorded ones, and its best match

@@ -68,15 +68,21 @@ void CLeftView::BuildTree() {
     CToolshedDoc& doc = GetDocument();
     HTREEITEM expand = nullptr;
     const int count = doc.iGetCatalogCount(kCatalogInstallations);
+    // Each record's links in turn: a read fills the nodes of the last one instead of allocating
+    // thousands anew, and the installation node keeps a set of them.
+    std::list<std::string> links;
     for (int i = 0; i < count; ++i) {
         CCatalogRecord record;
+        record.m_links.swap(links);
         char key[kCatalogKeySize] = {};
         DWORD keySize = kCatalogKeySize;
         // A refused read shows the installation with an empty record.
-        doc.bGetCatalogByNdx(kCatalogInstallations, i, &keySize, key, &record);
+        if (!doc.bGetCatalogByNdx(kCatalogInstallations, i, &keySize, key, &record))
+            record.m_links.clear();
+        links.swap(record.m_links);
         const std::string name = record.m_strDisplayName;
         auto* install = static_cast<CLwbNode*>(m_tree.InsertRootNode(
-            std::make_unique<CLwbNode>(name, std::move(record), BufferText(key, sizeof key)),
+            std::make_unique<CLwbNode>(name, std::move(record), BufferText(key, sizeof key), links),
             TVI_SORT));
         if (install == nullptr)
             continue;
