@@ -10,8 +10,14 @@ namespace {
 constexpr std::size_t kMaxBlockItems = 256;
 
 std::size_t PlaceIn(const TreeItemBlock& block, const TreeItem* item) {
-    return static_cast<std::size_t>(std::find(block.items.begin(), block.items.end(), item) -
-                                    block.items.begin());
+    std::size_t place = block.lastPlace;
+    if (place < block.items.size() && block.items[place] != item)
+        ++place;
+    if (place >= block.items.size() || block.items[place] != item)
+        place = static_cast<std::size_t>(std::find(block.items.begin(), block.items.end(), item) -
+                                         block.items.begin());
+    block.lastPlace = place;
+    return place;
 }
 
 } // namespace

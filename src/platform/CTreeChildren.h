@@ -56,6 +56,9 @@ struct TreeItemBlock {
     // The row of the first item, and the block's place among the blocks.
     std::size_t start = 0;
     std::size_t index = 0;
+    // Where an item was last looked for: a walk over the children asks for each item's place
+    // right after its predecessor's. Only a hint; it is checked before it is used.
+    mutable std::size_t lastPlace = 0;
 };
 
 template <class After> std::size_t CTreeChildren::PartitionPoint(After after) const {
