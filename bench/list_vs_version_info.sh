@@ -2,7 +2,8 @@
 # What a whole `toolshed --list` costs against `toolshed --version-info` over the same module
 # files (goal: at most 5x), on a generated machine of 20 installations and 2,000 plug-ins that
 # each match every installation (40,000 plug-in items), built by toolshed_list_machine. Both as
-# text and as JSON, and --list against itself without output.
+# text and as JSON, each command in a block of runs; then --list and --version-info in turn,
+# which is the figure to go by on a machine whose speed drifts.
 #
 # Usage: bench/list_vs_version_info.sh [--build DIR] [INSTALLATIONS PLUGINS]
 # Needs hyperfine (the Debian package of that name) and a build with the benchmarks.
@@ -33,3 +34,5 @@ echo "$(( $("$toolshed" --list | wc -l) )) lines listed, ${#modules[@]} module f
 
 compare "--list against --version-info over the same ${#modules[@]} module files" \
     "$toolshed --version-info ${modules[*]}" "$toolshed --list" "$toolshed --list --json"
+alternate "--list against --version-info, run in turn" 30 \
+    "$toolshed --version-info ${modules[*]}" "$toolshed --list"

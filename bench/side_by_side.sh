@@ -27,3 +27,32 @@ compare() {
         >/dev/null
     ratios "$work/result.json"
 }
+
+# Runs two commands in turn, round after round, and shows each one's median wall time and the
+# median and spread of the second's time over the first's within a round: on a machine whose
+# speed drifts from one minute to the next, a ratio of two runs made together stays put where
+# a ratio of two blocks of runs does not.
+alternate() {
+    local title=$1 rounds=$2
+    shift 2
+    echo "$title"
+    python3 - "$rounds" "$@" <<'EOF_PY'
+import shlex, statistics, subprocess, sys, time
+rounds = int(sys.argv[1])
+commands = [shlex.split(c) for c in sys.argv[2:4]]
+times = [[], []]
+for round_ in range(rounds + 3):
+    for i, command in enumerate(commands):
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+        if round_ >= 3:
+            times[i].append((time.perf_counter() - start) * 1e3)
+ratios = sorted(b / a for a, b in zip(*times))
+quartile = len(ratios) // 4
+print("  %10s  %s" % ("median ms", "command"))
+for command, ms in zip(sys.argv[2:4], times):
+    print("  %10.3f  %s" % (statistics.median(ms), command[:80]))
+print("  ratio in a round: median %.2fx, middle half %.2fx to %.2fx, over %d rounds"
+      % (statistics.median(ratios), ratios[quartile], ratios[-1 - quartile], rounds))
+EOF_PY
+}
