@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <gmock/gmock.h>
+#include <map>
 #include <thread>
 
 namespace {
@@ -271,6 +272,43 @@ TEST(LeftViewTableEngineTest, PlugInsOfOneKeyWithDifferentRecordsKeepTheirOwnNam
     // Unlinked, so ghosted.
     EXPECT_THAT(plugins, ElementsAre("One <1.2.3.4> ~", "Two <Not available> ~", "One <1.2.3.4> ~",
                                      "Two <Not available> ~"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LeftViewTableEngineTest, EachInstallationChecksItsOwnLinksWhateverWasReadBefore) {
+    // The records' links are read into one list in turn: more links, fewer, none, a refused read.
+    CTableEngine engine;
+    engine.installations = {Installation("K_A", "Alpha", 0),
+                            Installation("K_B", "Beta", 0),
+                            {"K_X", {}, true},
+                            Installation("K_C", "Gamma", 0)};
+    engine.installations[0].record.m_links = {"P1", "P2", "P3"};
+    engine.installations[1].record.m_links = {"P2"};
+    for (const char* key : {"P1", "P2", "P3"}) {
+        CTableEngine::Entry plugin{key, {}, false};
+        plugin.record.m_strDisplayName = key;
+        plugin.record.m_strFile = kFixtures + "/VersionAll.dll";
+        plugin.record.m_processors = {"*"};
+        engine.plugins.push_back(plugin);
+    }
+    TableEngineView built(engine);
+    ASSERT_TRUE(built.Build());
+    std::map<std::string, std::vector<std::string>> checked;
+    std::string installation;
+    for (const std::string& line : TreeOutline(built.view.GetTreeCtrl())) {
+        if (line.empty() || line[0] != ' ')
+            checked[installation = line];
+        else if (line.find("[x] ") != std::string::npos)
+            checked[installation].push_back(line.substr(line.find("[x] ") + 4, 2));
+    }
+    EXPECT_THAT(checked["Alpha"], ElementsAre("P1", "P2", "P3"));
+    EXPECT_THAT(checked["Beta"], ElementsAre("P2"));
+    EXPECT_THAT(checked["Gamma"], IsEmpty());
+    EXPECT_THAT(checked[""], IsEmpty());
+    EXPECT_EQ(checked.size(), 4u);
 }
 
 } // namespace
