@@ -16,9 +16,7 @@ std::u16string KeyPath(const RegistryKey& key) {
 } // namespace
 
 MachineHive& MachineHive::Instance() {
-    // Never destroyed: freeing a parsed registry key by key as the process exits gains nothing,
-    // and the hive stays usable for whatever runs at exit.
-    static MachineHive& hive = *new MachineHive;
+    static MachineHive hive;
     return hive;
 }
 
