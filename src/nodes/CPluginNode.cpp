@@ -65,28 +65,36 @@ void CPluginNode::ShowHelp() {
 }
 
 void CPluginNode::GetProperties(PropertyList& list) const {
-    list.emplace_back("Name:", m_pEntry->GetDisplayName());
-    list.emplace_back("File Version:", m_pEntry->GetFileVersion());
-    list.emplace_back("Company:", m_pEntry->GetCompanyName());
-    list.emplace_back("Copyright:", m_pEntry->GetLegalCopyright());
-    list.emplace_back("Description:", m_pEntry->GetFileDescription());
-    list.emplace_back("Processor(s) Supported:", m_pEntry->GetProcessors());
-    list.emplace_back("Product Info:", m_pEntry->GetProductInfo());
+    AddSummary(list, *m_pEntry->OpenVersion());
 }
 
 void CPluginNode::GetDetailedProperties(PropertyList& list) const {
-    // The summary's pairs with the location after the name, then the rest.
+    // The summary's pairs with the location after the name, then the rest; the module's texts
+    // all from one look at it.
+    const std::shared_ptr<const COpenedVersion> version = m_pEntry->OpenVersion();
+    const auto text = [&](int index) { return CCatalogRecord::VersionString(*version, index); };
     PropertyList summary;
-    GetProperties(summary);
+    AddSummary(summary, *version);
     list.push_back(summary.front());
     list.emplace_back("Location:", m_pEntry->GetLocation());
     list.insert(list.end(), summary.begin() + 1, summary.end());
     list.emplace_back("SDK Version:", m_pEntry->GetSdkVersion());
-    list.emplace_back("Internal Name:", m_pEntry->GetInternalName());
-    list.emplace_back("Original Filename:", m_pEntry->GetOriginalFilename());
-    list.emplace_back("Product Name:", m_pEntry->GetProductName());
-    list.emplace_back("Product Version:", m_pEntry->GetProductVersion());
+    list.emplace_back("Internal Name:", text(CVersionStringInfo::kInternalName));
+    list.emplace_back("Original Filename:", text(CVersionStringInfo::kOriginalFilename));
+    list.emplace_back("Product Name:", text(CVersionStringInfo::kProductName));
+    list.emplace_back("Product Version:", text(CVersionStringInfo::kProductVersion));
     list.emplace_back("Tag Name:", m_pEntry->m_strKey);
     list.emplace_back("Sku:", m_pEntry->GetSku());
     list.emplace_back("Help File:", m_pEntry->GetHelpFile());
+}
+
+void CPluginNode::AddSummary(PropertyList& list, const COpenedVersion& version) const {
+    const auto text = [&](int index) { return CCatalogRecord::VersionString(version, index); };
+    list.emplace_back("Name:", m_pEntry->GetDisplayName());
+    list.emplace_back("File Version:", text(CVersionStringInfo::kFileVersion));
+    list.emplace_back("Company:", text(CVersionStringInfo::kCompanyName));
+    list.emplace_back("Copyright:", text(CVersionStringInfo::kLegalCopyright));
+    list.emplace_back("Description:", text(CVersionStringInfo::kFileDescription));
+    list.emplace_back("Processor(s) Supported:", m_pEntry->GetProcessors());
+    list.emplace_back("Product Info:", m_pEntry->GetProductInfo());
 }

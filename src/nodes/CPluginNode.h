@@ -39,6 +39,9 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
 
 private:
+    // The summary page's pairs, the module's texts taken from version.
+    void AddSummary(PropertyList& list, const COpenedVersion& version) const;
+
     std::shared_ptr<const CCatalogEntry> m_pEntry;
     // The module's texts as the node was made with them.
     std::shared_ptr<const CCatalogEntry::CNodeTexts> m_pTexts;
