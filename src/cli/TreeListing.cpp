@@ -6,6 +6,7 @@
 #include "platform/KeepUntilExit.h"
 #include "platform/version/CVersionCacheScope.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -94,35 +95,122 @@ void WriteItemText(const CNodeTree& tree, HTREEITEM item, std::size_t depth, boo
 
 using Json = nlohmann::ordered_json;
 
-Json ItemJson(const CNodeTree& tree, HTREEITEM item, bool detailed) {
-    const UINT state = tree.GetItemState(item, 0xFFFF);
-    int image = 0;
-    int selectedImage = 0;
-    tree.GetItemImage(item, image, selectedImage);
-    const CTreeNode* node = tree.GetNode(item);
-    Json properties = Json::array();
-    if (node != nullptr) {
-        for (const auto& [label, value] : PageOf(*node, detailed))
-            properties.push_back(Json::array({label, value}));
+// The document that nlohmann's dump with an indent of 2 gives for the tree, written item by item
+// as it is made instead of built whole first: a big listing's tree of JSON values took most of
+// its time and several times its memory.
+class CTreeJsonWriter {
+public:
+    CTreeJsonWriter(const CNodeTree& tree, bool detailed, std::ostream& out)
+        : m_tree(tree), m_bDetailed(detailed), m_out(out) {}
+
+    void Write() {
+        Items(nullptr, 0);
+        m_text += '\n';
+        WriteChunk(m_text, m_out);
     }
-    Json checked = nullptr;
-    if (const UINT checkState = STATEIMAGEINDEX(state); checkState == 1 || checkState == 2)
-        checked = checkState == 2;
-    Json children = Json::array();
-    ForEachChild(tree, item,
-                 [&](HTREEITEM child) { children.push_back(ItemJson(tree, child, detailed)); });
-    return {{"text", tree.GetItemText(item)},
-            {"type", node != nullptr ? node->GetTypeName() : std::string()},
-            {"image", image},
-            {"checked", std::move(checked)},
-            {"overlay", OVERLAYINDEX(state)},
-            {"ghosted", (state & TVIS_CUT) != 0},
-            {"bold", (state & TVIS_BOLD) != 0},
-            {"expanded", (state & TVIS_EXPANDED) != 0},
-            {"selected", item == tree.GetSelectedItem()},
-            {"properties", std::move(properties)},
-            {"children", std::move(children)}};
-}
+
+private:
+    // An array of the parent's children (the top-level items for none).
+    void Items(HTREEITEM parent, std::size_t indent) {
+        m_text += '[';
+        bool any = false;
+        ForEachChild(m_tree, parent, [&](HTREEITEM item) {
+            NextElement(any, indent + 2);
+            Item(item, indent + 2);
+        });
+        Close(any, indent, ']');
+    }
+
+    void Item(HTREEITEM item, std::size_t indent) {
+        const UINT state = m_tree.GetItemState(item, 0xFFFF);
+        int image = 0;
+        int selectedImage = 0;
+        m_tree.GetItemImage(item, image, selectedImage);
+        const CTreeNode* node = m_tree.GetNode(item);
+        const UINT checkState = STATEIMAGEINDEX(state);
+        const auto flag = [](bool on) { return on ? "true" : "false"; };
+        bool any = false;
+        m_text += '{';
+        Key(any, indent, "text");
+        String(m_tree.GetItemText(item));
+        Key(any, indent, "type");
+        String(node != nullptr ? node->GetTypeName() : std::string());
+        Key(any, indent, "image");
+        m_text += std::to_string(image);
+        Key(any, indent, "checked");
+        m_text += checkState == 1 || checkState == 2 ? flag(checkState == 2) : "null";
+        Key(any, indent, "overlay");
+        m_text += std::to_string(OVERLAYINDEX(state));
+        Key(any, indent, "ghosted");
+        m_text += flag((state & TVIS_CUT) != 0);
+        Key(any, indent, "bold");
+        m_text += flag((state & TVIS_BOLD) != 0);
+        Key(any, indent, "expanded");
+        m_text += flag((state & TVIS_EXPANDED) != 0);
+        Key(any, indent, "selected");
+        m_text += flag(item == m_tree.GetSelectedItem());
+        Key(any, indent, "properties");
+        Properties(node, indent + 2);
+        Key(any, indent, "children");
+        if (m_text.size() >= kTextChunk)
+            WriteChunk(m_text, m_out);
+        Items(item, indent + 2);
+        Close(any, indent, '}');
+    }
+
+    void Properties(const CTreeNode* node, std::size_t indent) {
+        m_text += '[';
+        bool any = false;
+        if (node != nullptr) {
+            for (const auto& [label, value] : PageOf(*node, m_bDetailed)) {
+                NextElement(any, indent + 2);
+                bool anyInPair = false;
+                m_text += '[';
+                NextElement(anyInPair, indent + 4);
+                String(label);
+                NextElement(anyInPair, indent + 4);
+                String(value);
+                Close(anyInPair, indent + 2, ']');
+            }
+        }
+        Close(any, indent, ']');
+    }
+
+    // The separator before an array's element, or before an object's member at that indent.
+    void NextElement(bool& any, std::size_t indent) {
+        m_text += any ? ",\n" : "\n";
+        m_text.append(indent, ' ');
+        any = true;
+    }
+    void Key(bool& any, std::size_t indent, const char* key) {
+        NextElement(any, indent + 2);
+        m_text.append(1, '"').append(key).append("\": ");
+    }
+    void Close(bool any, std::size_t indent, char bracket) {
+        if (any) {
+            m_text += '\n';
+            m_text.append(indent, ' ');
+        }
+        m_text += bracket;
+    }
+
+    // Printable ASCII without quotes or backslashes stands as it is; anything else is escaped
+    // as nlohmann escapes it, text that is not UTF-8 shown with replacement characters.
+    void String(const std::string& text) {
+        const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+        });
+        if (plain)
+            m_text.append(1, '"').append(text).append(1, '"');
+        else
+            m_text += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    const CNodeTree& m_tree;
+    const bool m_bDetailed;
+    std::ostream& m_out;
+    std::string m_text;
+};
 
 void ReportMessages(const CQuietMessageService& messages, std::ostream& err) {
     for (const std::string& text : messages.Texts())
@@ -139,11 +227,7 @@ void WriteTreeText(const CNodeTree& tree, bool detailed, std::ostream& out) {
 }
 
 void WriteTreeJson(const CNodeTree& tree, bool detailed, std::ostream& out) {
-    Json roots = Json::array();
-    ForEachChild(tree, nullptr,
-                 [&](HTREEITEM item) { roots.push_back(ItemJson(tree, item, detailed)); });
-    // Names and file versions need not be UTF-8; they are shown with replacement characters.
-    out << roots.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    CTreeJsonWriter(tree, detailed, out).Write();
 }
 
 int RunList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
