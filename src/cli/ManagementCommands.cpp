@@ -2,6 +2,7 @@
 
 #include "cli/CModeRunner.h"
 #include "cli/HeadlessTree.h"
+#include "platform/KeepUntilExit.h"
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -35,13 +36,13 @@ int RunChanges(const std::vector<std::string>& args, std::size_t minNames, std::
         err << "toolshed: wrong number of arguments\nUsage: toolshed " << usage << '\n';
         return kExitWrongArgumentCount;
     }
-    CHeadlessTree session(loader);
-    if (!session.Build()) {
-        for (const std::string& text : session.Messages().Texts())
+    auto session = std::make_unique<CHeadlessTree>(loader);
+    if (!session->Build()) {
+        for (const std::string& text : session->Messages().Texts())
             err << "toolshed: " << text << '\n';
         return kExitEngineFailure;
     }
-    CTreeChanges tree(session);
+    CTreeChanges tree(*session);
     changes(tree, parsed.names);
     const int exitCode = tree.Finish();
     if (exitCode == kExitWrongArgumentCount) {
@@ -54,6 +55,10 @@ int RunChanges(const std::vector<std::string>& args, std::size_t minNames, std::
         WriteChangesText(tree.Changes(), out);
     if (!tree.Error().empty())
         err << "toolshed: " << tree.Error() << '\n';
+    // As for a listing: the command is the process's last work, and its tree is left for the
+    // exit to take back, once the engine is dropped.
+    session->Discard();
+    KeepUntilExit(std::move(session));
     return exitCode;
 }
 
