@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,8 +30,8 @@ bool Contains(const std::list<std::string>& items, const std::string& item) {
 }
 
 // The text an engine wrote into a buffer, even one it left unterminated.
-std::string BufferText(const char* buffer, std::size_t size) {
-    return std::string(buffer, strnlen(buffer, size));
+std::string_view BufferText(const char* buffer, std::size_t size) {
+    return std::string_view(buffer, strnlen(buffer, size));
 }
 
 } // namespace
@@ -82,7 +83,8 @@ void CLeftView::BuildTree() {
         links.swap(record.m_links);
         const std::string name = record.m_strDisplayName;
         auto* install = static_cast<CLwbNode*>(m_tree.InsertRootNode(
-            std::make_unique<CLwbNode>(name, std::move(record), BufferText(key, sizeof key), links),
+            std::make_unique<CLwbNode>(name, std::move(record),
+                                       std::string(BufferText(key, sizeof key)), links),
             TVI_SORT));
         if (install == nullptr)
             continue;
@@ -119,8 +121,9 @@ void CLeftView::ReadWebSettings(CLwbNode& install) const {
         doc.bWebGetSetting(key, &bAutoLaunch, &nDays, &urlBaseSize, urlBase.data(), &sectionSize,
                            section.data());
     }
-    install.SetWebSettings(bAutoLaunch, nDays, BufferText(urlBase.data(), urlBase.size()),
-                           BufferText(section.data(), section.size()));
+    install.SetWebSettings(bAutoLaunch, nDays,
+                           std::string(BufferText(urlBase.data(), urlBase.size())),
+                           std::string(BufferText(section.data(), section.size())));
 }
 
 void CLeftView::AddBuildTools(CLwbNode* pInstall) {
@@ -146,7 +149,7 @@ BOOL CLeftView::GetPluginRecord(int index, std::string& key, CCatalogRecord& rec
         GetDocument().bGetCatalogByNdx(kCatalogPlugins, index, &size, buffer, &record);
     if (!result)
         record = CCatalogRecord();
-    key.assign(buffer, strnlen(buffer, sizeof buffer));
+    key.assign(BufferText(buffer, sizeof buffer));
     return result;
 }
 

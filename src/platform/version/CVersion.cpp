@@ -8,7 +8,8 @@
 
 BOOL CVersion::Open(const std::string& path) {
     // What GetFileVersionInfoSizeA and GetFileVersionInfoA give, from one read of the file: a
-    // tree build opens hundreds of modules, and the file cannot change between two reads.
+    // tree build opens hundreds of modules, and a file replaced between two reads could be
+    // sized from one and read from the other.
     const VersionResource resource = ReadVersionResource(path);
     if (!resource)
         return FALSE;
